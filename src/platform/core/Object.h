@@ -1,0 +1,32 @@
+// Base of everything a Ref can point to: scene objects and components.
+#pragma once
+
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Runtime;
+
+class Object {
+ public:
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  Handle GetHandle() const { return handle_; }
+  Runtime* GetRuntime() const { return runtime_; }
+  Registry* GetRegistry() const;
+
+ protected:
+  Object() = default;
+  // Registers with the runtime's registry; called once the runtime is known.
+  void Register(Runtime* rt);
+  void Unregister();
+
+ private:
+  friend void AssignRef(RefBase&, Object*);
+  Runtime* runtime_ = nullptr;
+  Handle handle_;
+};
+
+}  // namespace platform

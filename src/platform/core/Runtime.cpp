@@ -1,0 +1,533 @@
+#include "platform/core/Runtime.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Subsystem.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Services.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform {
+
+Runtime::Runtime() : scheduler_(registry_) {
+  store_ = std::make_unique<ProgressStore>();
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  navigation_ = std::make_unique<NavWorld>(*this);
+  animation_ = std::make_unique<AnimationSystem>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+  ui_ = std::make_unique<UiSystem>(*this);
+  haptics_ = std::make_unique<RecordingHaptics>();
+  ads_ = std::make_unique<ScriptedAdService>();
+  urls_ = std::make_unique<RecordingUrlOpener>(log_);
+  settings_ = std::make_unique<AppSettings>();
+}
+
+Runtime::~Runtime() {
+  // Objects go first, while the subsystems they detach from still exist.
+  scheduler_.Clear();
+  building_ = true;  // no lifecycle calls while tearing down
+  roots_.clear();
+  templates_.clear();
+  behaviours_.clear();
+  extraSystems_.clear();
+}
+
+void Runtime::SetHaptics(std::unique_ptr<Haptics> h) {
+  haptics_ = std::move(h);
+}
+void Runtime::SetAdService(std::unique_ptr<AdService> a) {
+  ads_ = std::move(a);
+}
+void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
+  urls_ = std::move(u);
+}
+void Runtime::AddSubsystem(std::unique_ptr<Subsystem> s) {
+  extraSystems_.push_back(std::move(s));
+}
+
+// ---- the frame ----
+
+void Runtime::Frame(double realSeconds) {
+  if (pendingScene_ >= 0) DoSceneLoad();
+
+  float real = static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(maxFrameDuration_)));
+  unscaledDeltaTime_ = real;
+  deltaTime_ = real * timeScale_;
+  ++frameCount_;
+
+  physicsAccumulator_ += deltaTime_;
+  // A small slack so that 0.02 s frames give one step each despite float sums.
+  while (physicsAccumulator_ + 1e-7 >= stepDuration_ && stepDuration_ > 0) {
+    physicsAccumulator_ -= stepDuration_;
+    RunPhysicsStep();
+  }
+  if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+
+  input_.BeginFrame();
+  physics_->InputStep();
+  ui_->InputStep();
+  for (auto& s : extraSystems_) s->InputStep();
+
+  RunPendingStarts();
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled()) b->OnFrame();
+  }
+
+  scheduler_.Advance(deltaTime_, frameCount_);
+
+  animation_->LateFrame(deltaTime_, real);
+  navigation_->LateFrame(deltaTime_, real);
+  audio_->LateFrame(deltaTime_, real);
+  ui_->LateFrame(deltaTime_, real);
+  for (auto& s : extraSystems_) s->LateFrame(deltaTime_, real);
+
+  FlushDestroyed();
+}
+
+void Runtime::RunPhysicsStep() {
+  RunPendingStarts();
+  inPhysicsStep_ = true;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled()) b->OnPhysicsStep();
+  }
+  physics_->PhysicsStep(stepDuration_);
+  navigation_->PhysicsStep(stepDuration_);
+  for (auto& s : extraSystems_) s->PhysicsStep(stepDuration_);
+  inPhysicsStep_ = false;
+  ++physicsSteps_;
+}
+
+void Runtime::RunPendingStarts() {
+  // Starts may activate more objects; those start in this same pass.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Behaviour* b = pendingStarts_[i];
+    if (!b) continue;
+    pendingStarts_[i] = nullptr;
+    b->pendingStart_ = false;
+    if (b->started_ || !b->IsActiveAndEnabled()) continue;
+    b->started_ = true;
+    b->OnStart();
+  }
+  pendingStarts_.clear();
+}
+
+// ---- scenes ----
+
+void Runtime::RegisterScene(std::string name, SceneBuilder build) {
+  scenes_.push_back({std::move(name), std::move(build)});
+}
+
+bool Runtime::LoadScene(const std::string& name) {
+  for (size_t i = 0; i < scenes_.size(); ++i)
+    if (scenes_[i].name == name) return LoadScene(static_cast<int>(i));
+  log_.Error("scene \"" + name + "\" is not registered; load ignored");
+  return false;
+}
+
+bool Runtime::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes_.size())) {
+    log_.Error("no scene at build index " + std::to_string(buildIndex) + "; load ignored");
+    return false;
+  }
+  pendingScene_ = buildIndex;
+  return true;
+}
+
+void Runtime::DoSceneLoad() {
+  int index = pendingScene_;
+  pendingScene_ = -1;
+
+  // Unload: everything but the survivors, and every template.
+  std::vector<Handle> doomed;
+  for (auto& r : roots_)
+    if (!r->keepAcrossLoads_) doomed.push_back(r->GetHandle());
+  for (Handle h : doomed)
+    if (auto* o = static_cast<SceneObject*>(registry_.Resolve(h))) DestroyNow(*o);
+  while (!templates_.empty()) DestroyNow(*templates_.back());
+  destroyQueue_.clear();
+
+  currentScene_ = scenes_[static_cast<size_t>(index)].name;
+  currentSceneIndex_ = index;
+  ++sceneLoads_;
+  building_ = true;
+  scenes_[static_cast<size_t>(index)].build(*this);
+  building_ = false;
+
+  std::vector<SceneObject*> roots;
+  for (auto& r : roots_) roots.push_back(r.get());
+  std::vector<Handle> comps;
+  for (SceneObject* r : roots) {
+    std::vector<SceneObject*> sub;
+    CollectSubtree(*r, sub);
+    for (SceneObject* o : sub)
+      for (auto& c : o->components_) comps.push_back(c->GetHandle());
+  }
+  // Creation for every active object, before any enabling or start.
+  for (Handle h : comps) {
+    auto* c = static_cast<Component*>(registry_.Resolve(h));
+    if (c && !c->created_ && c->owner_->activeInHierarchy_) {
+      c->created_ = true;
+      c->OnCreate();
+    }
+  }
+  for (Handle h : comps)
+    if (auto* c = static_cast<Component*>(registry_.Resolve(h))) Deliver(*c);
+}
+
+// ---- objects ----
+
+SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
+  std::unique_ptr<SceneObject> obj(new SceneObject());
+  SceneObject& ref = *obj;
+  ref.Register(this);
+  ref.name_ = std::move(name);
+  if (parent) {
+    ref.parent_ = parent;
+    ref.isTemplate_ = parent->isTemplate_;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    roots_.push_back(std::move(obj));
+  }
+  OnActiveChanged(ref);
+  return ref;
+}
+
+SceneObject& Runtime::CreateTemplate(std::string name) {
+  std::unique_ptr<SceneObject> obj(new SceneObject());
+  SceneObject& ref = *obj;
+  ref.Register(this);
+  ref.name_ = std::move(name);
+  ref.isTemplate_ = true;
+  templates_.push_back(std::move(obj));
+  return ref;
+}
+
+SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent,
+                               std::vector<std::pair<Handle, Object*>>& map) {
+  std::unique_ptr<SceneObject> obj(new SceneObject());
+  SceneObject& o = *obj;
+  o.Register(this);
+  o.name_ = src.name_;
+  o.tag_ = src.tag_;
+  o.layer_ = src.layer_;
+  o.activeSelf_ = src.activeSelf_;
+  o.localPosition_ = src.localPosition_;
+  o.localRotation_ = src.localRotation_;
+  o.localScale_ = src.localScale_;
+  o.parent_ = parent;
+  map.emplace_back(src.GetHandle(), &o);
+  if (parent)
+    parent->children_.push_back(std::move(obj));
+  else
+    roots_.push_back(std::move(obj));
+  for (auto& c : src.components_) {
+    std::unique_ptr<Component> copy = c->Clone();
+    Component* raw = copy.get();
+    o.AttachComponent(std::move(copy));
+    map.emplace_back(c->GetHandle(), raw);
+  }
+  for (auto& ch : src.children_) CopyTree(*ch, &o, map);
+  return o;
+}
+
+namespace {
+// Points references into the copied subtree at the copy; others keep their target.
+class RemapFields : public FieldsIgnoring {
+ public:
+  explicit RemapFields(const std::unordered_map<uint64_t, Object*>& map) : map_(map) {}
+  void Reference(const char*, RefField f) override { Remap(f.ref); }
+  void ReferenceList(const char*, RefListField f) override {
+    size_t n = f.size(f.list);
+    for (size_t i = 0; i < n; ++i) Remap(f.at(f.list, i));
+  }
+
+ private:
+  void Remap(RefBase& r) {
+    Object* target = r.GetObject();
+    if (!target) return;
+    auto it = map_.find(Key(target->GetHandle()));
+    if (it != map_.end()) AssignRef(r, it->second);
+  }
+  static uint64_t Key(Handle h) { return (uint64_t{h.index} << 32) | h.generation; }
+  const std::unordered_map<uint64_t, Object*>& map_;
+};
+}  // namespace
+
+SceneObject& Runtime::Spawn(const SceneObject& source, SceneObject* parent) {
+  bool wasBuilding = building_;
+  building_ = true;
+  std::vector<std::pair<Handle, Object*>> pairs;
+  SceneObject& copy = CopyTree(source, nullptr, pairs);
+  if (source.isTemplate_) copy.activeSelf_ = true;
+  std::unordered_map<uint64_t, Object*> map;
+  map.reserve(pairs.size());
+  for (auto& [h, o] : pairs) map.emplace((uint64_t{h.index} << 32) | h.generation, o);
+  RemapFields remap(map);
+  for (auto& [h, o] : pairs)
+    if (auto* c = dynamic_cast<Component*>(o)) {
+      remap.SetSelf(c);
+      c->Reflect(remap);
+    }
+  if (parent) copy.SetParent(parent, false);
+  building_ = wasBuilding;
+  OnActiveChanged(copy);
+  return copy;
+}
+
+SceneObject& Runtime::Spawn(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent) {
+  bool wasBuilding = building_;
+  building_ = true;
+  SceneObject& copy = Spawn(source, nullptr);
+  copy.localPosition_ = position;
+  copy.localRotation_ = rotation;
+  if (parent) copy.SetParent(parent, true);
+  building_ = wasBuilding;
+  OnActiveChanged(copy);
+  return copy;
+}
+
+Component* Runtime::MatchingComponent(const Component& source, SceneObject& copy) {
+  const auto& list = source.owner_->components_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &source) return copy.components_[i].get();
+  return nullptr;
+}
+
+void Runtime::Destroy(SceneObject* obj, float delay) {
+  if (!obj || obj->markedForDestroy_) return;
+  if (delay > 0) {
+    Handle h = obj->GetHandle();
+    scheduler_.Delay(h, delay, [this, h] { Destroy(static_cast<SceneObject*>(registry_.Resolve(h))); });
+    return;
+  }
+  MarkSubtree(*obj);
+  destroyQueue_.push_back(obj->GetHandle());
+}
+
+void Runtime::MarkSubtree(SceneObject& obj) {
+  obj.markedForDestroy_ = true;
+  for (auto& ch : obj.children_) MarkSubtree(*ch);
+}
+
+void Runtime::DestroyImmediate(SceneObject* obj) {
+  if (!obj) return;
+  DestroyNow(*obj);
+}
+
+void Runtime::FlushDestroyed() {
+  // Handles, not pointers: a parent destroyed earlier in this loop frees its children.
+  // Objects marked while this runs (by OnDestroy) go at the next frame's end.
+  std::vector<Handle> queue;
+  queue.swap(destroyQueue_);
+  for (Handle h : queue)
+    if (auto* o = static_cast<SceneObject*>(registry_.Resolve(h))) DestroyNow(*o);
+  if (behaviourHoles_ > 64 && behaviourHoles_ * 4 > behaviours_.size()) {
+    size_t w = 0;
+    for (Behaviour* b : behaviours_)
+      if (b) {
+        b->listIndex_ = w;
+        behaviours_[w++] = b;
+      }
+    behaviours_.resize(w);
+    behaviourHoles_ = 0;
+  }
+}
+
+void Runtime::DestroyNow(SceneObject& obj) {
+  Handle h = obj.GetHandle();
+  std::vector<SceneObject*> sub;
+  CollectSubtree(obj, sub);
+  std::vector<Handle> comps;
+  for (SceneObject* o : sub)
+    for (auto& c : o->components_) comps.push_back(c->GetHandle());
+  // Disable, then destroy callbacks, while everything still exists.
+  for (Handle ch : comps) {
+    auto* c = static_cast<Component*>(registry_.Resolve(ch));
+    if (c && c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  for (Handle ch : comps) {
+    auto* c = static_cast<Component*>(registry_.Resolve(ch));
+    if (c && c->created_) c->OnDestroy();
+  }
+  auto* self = static_cast<SceneObject*>(registry_.Resolve(h));
+  if (!self) return;  // a callback destroyed it already
+  sub.clear();
+  CollectSubtree(*self, sub);
+  for (SceneObject* o : sub)
+    for (Behaviour* b : o->behaviours_) {
+      if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) {
+        behaviours_[b->listIndex_] = nullptr;
+        ++behaviourHoles_;
+      }
+      if (b->pendingStart_)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+  std::unique_ptr<SceneObject> owned;
+  if (self->parent_) {
+    auto& list = self->parent_->children_;
+    auto it = std::find_if(list.begin(), list.end(), [self](auto& p) { return p.get() == self; });
+    owned = std::move(*it);
+    list.erase(it);
+  } else if (self->isTemplate_) {
+    auto it = std::find_if(templates_.begin(), templates_.end(), [self](auto& p) { return p.get() == self; });
+    if (it != templates_.end()) {
+      owned = std::move(*it);
+      templates_.erase(it);
+    }
+  } else {
+    owned = TakeRoot(*self);
+  }
+  owned.reset();
+}
+
+std::unique_ptr<SceneObject> Runtime::TakeRoot(SceneObject& obj) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &obj; });
+  SQ_ASSERT(it != roots_.end() && "a parentless live object is a root");
+  std::unique_ptr<SceneObject> owned = std::move(*it);
+  roots_.erase(it);
+  return owned;
+}
+
+void Runtime::AdoptRoot(std::unique_ptr<SceneObject> obj) {
+  roots_.push_back(std::move(obj));
+}
+
+SceneObject* Runtime::FindObject(const std::string& name) const {
+  SceneObject* found = nullptr;
+  VisitActive([&](SceneObject& o) {
+    if (o.name_ == name) found = &o;
+    return found == nullptr;
+  });
+  return found;
+}
+
+void Runtime::VisitActive(const std::function<bool(SceneObject&)>& fn) const {
+  for (auto& r : roots_)
+    if (!VisitActiveRec(*r, fn)) return;
+}
+
+bool Runtime::VisitActiveRec(SceneObject& o, const std::function<bool(SceneObject&)>& fn) const {
+  if (!o.activeInHierarchy_) return true;
+  if (!fn(o)) return false;
+  for (size_t i = 0; i < o.children_.size(); ++i)
+    if (!VisitActiveRec(*o.children_[i], fn)) return false;
+  return true;
+}
+
+void Runtime::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const {
+  out.push_back(&root);
+  for (auto& ch : root.children_) CollectSubtree(*ch, out);
+}
+
+// ---- lifecycle dispatch ----
+
+void Runtime::OnComponentAttached(Component& c) {
+  c.Register(this);
+  c.OnAttach();
+  if (c.isBehaviour_) {
+    auto& b = static_cast<Behaviour&>(c);
+    b.listIndex_ = behaviours_.size();
+    behaviours_.push_back(&b);
+  }
+  if (building_) return;
+  if (c.owner_->activeInHierarchy_ && !c.created_) {
+    Handle h = c.GetHandle();
+    c.created_ = true;
+    c.OnCreate();
+    if (auto* again = static_cast<Component*>(registry_.Resolve(h))) Deliver(*again);
+  }
+}
+
+void Runtime::OnEnabledChanged(Component& c) {
+  if (building_) return;
+  Deliver(c);
+}
+
+// Brings one component's enable state in line with its flags.
+void Runtime::Deliver(Component& c) {
+  bool should = c.created_ && c.IsActiveAndEnabled();
+  if (should && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    Handle h = c.GetHandle();
+    c.OnEnable();
+    auto* again = static_cast<Component*>(registry_.Resolve(h));
+    if (again && again->isBehaviour_) {
+      auto& b = static_cast<Behaviour&>(*again);
+      if (!b.started_ && !b.pendingStart_ && b.IsActiveAndEnabled()) {
+        b.pendingStart_ = true;
+        pendingStarts_.push_back(&b);
+      }
+    }
+  } else if (!should && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void Runtime::OnActiveChanged(SceneObject& obj) {
+  obj.RecomputeActive(nullptr, nullptr);
+  if (building_) return;
+  DispatchActivation(obj);
+}
+
+void Runtime::DispatchActivation(SceneObject& root) {
+  std::vector<SceneObject*> sub;
+  CollectSubtree(root, sub);
+  std::vector<Handle> comps;
+  for (SceneObject* o : sub)
+    for (auto& c : o->components_) comps.push_back(c->GetHandle());
+  for (Handle h : comps) {
+    auto* c = static_cast<Component*>(registry_.Resolve(h));
+    if (c && !c->created_ && c->owner_->activeInHierarchy_) {
+      c->created_ = true;
+      c->OnCreate();
+    }
+  }
+  for (Handle h : comps)
+    if (auto* c = static_cast<Component*>(registry_.Resolve(h))) Deliver(*c);
+}
+
+bool Runtime::Validate(std::string* why) const {
+  auto fail = [&](const std::string& msg) {
+    if (why) *why = msg;
+    return false;
+  };
+  std::vector<SceneObject*> all;
+  for (auto& r : roots_) {
+    if (r->parent_) return fail("root " + r->name_ + " has a parent");
+    CollectSubtree(*r, all);
+  }
+  for (SceneObject* o : all) {
+    if (registry_.Resolve(o->GetHandle()) != o) return fail("object " + o->name_ + " not in the registry");
+    for (auto& ch : o->children_)
+      if (ch->parent_ != o) return fail("child " + ch->name_ + " of " + o->name_ + " has another parent");
+    bool expect = o->activeSelf_ && (o->parent_ ? o->parent_->activeInHierarchy_ : true);
+    if (o->activeInHierarchy_ != expect) return fail("object " + o->name_ + " has a stale active state");
+    for (auto& c : o->components_) {
+      if (c->owner_ != o) return fail("component on " + o->name_ + " has another owner");
+      if (registry_.Resolve(c->GetHandle()) != c.get())
+        return fail("component on " + o->name_ + " not in the registry");
+    }
+  }
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->listIndex_ != i) return fail("behaviour list index out of date");
+  }
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,263 @@
+// The runtime: owns the objects, the scenes, the subsystems and the services, and runs frames.
+//
+// Frame(realSeconds), in order:
+//   1. a scene load requested earlier happens;
+//   2. scaled time = frame time (capped) x time scale; physics steps accumulate it;
+//   3. each physics step: pending starts, OnPhysicsStep, then the subsystems' physics step
+//      (bodies advance, contacts are reported);
+//   4. input: the frame's pointer and key state; pointer events go to the UI;
+//   5. OnStart for behaviours not yet started, then OnFrame;
+//   6. due delayed calls and routine steps;
+//   7. the subsystems' late frame: animation, agents, camera, UI layout, drawing;
+//   8. what was marked for destruction goes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Scheduler.h"
+#include "platform/math/Vec.h"
+
+namespace platform {
+
+class Behaviour;
+class Subsystem;
+class PhysicsWorld;
+class NavWorld;
+class AnimationSystem;
+class AudioSystem;
+class UiSystem;
+class ProgressStore;
+class Haptics;
+class AdService;
+class UrlOpener;
+struct AppSettings;
+
+using SceneBuilder = std::function<void(Runtime&)>;
+
+struct ScreenSize {
+  int width = 450;
+  int height = 800;
+};
+
+namespace detail {
+size_t NextTypeSlot();
+template <class T>
+size_t TypeSlot() {
+  static const size_t slot = NextTypeSlot();
+  return slot;
+}
+}  // namespace detail
+
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // --- frame and time ---
+  void Frame(double realSeconds);
+  float DeltaTime() const { return inPhysicsStep_ ? stepDuration_ : deltaTime_; }
+  float FrameDeltaTime() const { return deltaTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float StepDuration() const { return stepDuration_; }
+  void SetStepDuration(float s) { stepDuration_ = s; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  float MaxFrameDuration() const { return maxFrameDuration_; }
+  void SetMaxFrameDuration(float s) { maxFrameDuration_ = s; }
+  double ScaledTime() const { return scheduler_.Now(); }
+  int64_t FrameCount() const { return frameCount_; }
+  int64_t PhysicsStepCount() const { return physicsSteps_; }
+  bool InPhysicsStep() const { return inPhysicsStep_; }
+
+  // --- scenes ---
+  void RegisterScene(std::string name, SceneBuilder build);
+  // Requests a load; it happens at the start of the next frame. False for an unknown scene.
+  bool LoadScene(const std::string& name);
+  bool LoadScene(int buildIndex);
+  const std::string& CurrentSceneName() const { return currentScene_; }
+  int CurrentSceneIndex() const { return currentSceneIndex_; }
+  int SceneCount() const { return static_cast<int>(scenes_.size()); }
+  bool LoadPending() const { return pendingScene_ >= 0; }
+  int SceneLoadCount() const { return sceneLoads_; }
+
+  // --- objects ---
+  // A new object, active, as the last child of `parent` (a root when null).
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // A template root: owned by the scene, never run, drawn or found.
+  SceneObject& CreateTemplate(std::string name);
+  // Deep copy of `source` under `parent`, keeping its local placement.
+  SceneObject& Spawn(const SceneObject& source, SceneObject* parent = nullptr);
+  // Deep copy placed at a world position and rotation.
+  SceneObject& Spawn(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
+  // Spawns the object of a component and returns the copy's matching component.
+  template <class T>
+  T& SpawnComponent(const T& source, SceneObject* parent = nullptr) {
+    SceneObject& copy = Spawn(source.Owner(), parent);
+    return *static_cast<T*>(MatchingComponent(source, copy));
+  }
+  // Marks an object for destruction at the end of the frame, or after `delay` seconds.
+  void Destroy(SceneObject* obj, float delay = 0);
+  // Destroys at once; the only way to free an object inside a frame.
+  void DestroyImmediate(SceneObject* obj);
+
+  const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
+  // The one active object with a component of class T, in hierarchy order; null when none.
+  template <class T>
+  T* FindObjectOfType() const {
+    T* found = nullptr;
+    VisitActive([&](SceneObject& o) {
+      if (!found) found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    VisitActive([&](SceneObject& o) {
+      for (T* t : o.GetComponents<T>()) out.push_back(t);
+      return true;
+    });
+    return out;
+  }
+  SceneObject* FindObject(const std::string& name) const;
+  size_t LiveObjectCount() const { return registry_.LiveCount(); }
+
+  // --- class-wide state ---
+  // The Instance slot of class T: a Ref that reads null once its holder is gone.
+  template <class T>
+  Ref<T>& Slot() {
+    return Shared<InstanceSlot<T>>().ref;
+  }
+  // One value of type T per runtime, made on first use (class-wide flags).
+  template <class T>
+  T& Shared() {
+    size_t i = detail::TypeSlot<T>();
+    if (shared_.size() <= i) shared_.resize(i + 1);
+    if (!shared_[i]) shared_[i] = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(shared_[i].get());
+  }
+
+  // --- parts ---
+  Registry& GetRegistry() { return registry_; }
+  const Registry& GetRegistry() const { return registry_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  Input& GetInput() { return input_; }
+  Log& GetLog() { return log_; }
+  Random& GetRandom() { return random_; }
+  ScreenSize& Screen() { return screen_; }
+
+  PhysicsWorld& Physics() { return *physics_; }
+  NavWorld& Navigation() { return *navigation_; }
+  AnimationSystem& Animation() { return *animation_; }
+  AudioSystem& Audio() { return *audio_; }
+  UiSystem& Ui() { return *ui_; }
+  ProgressStore& Store() { return *store_; }
+
+  Haptics& GetHaptics() { return *haptics_; }
+  AdService& Ads() { return *ads_; }
+  UrlOpener& Urls() { return *urls_; }
+  AppSettings& Settings() { return *settings_; }
+  void SetHaptics(std::unique_ptr<Haptics> h);
+  void SetAdService(std::unique_ptr<AdService> a);
+  void SetUrlOpener(std::unique_ptr<UrlOpener> u);
+  // Extra subsystems (a renderer) run after the built-in ones in their late frame.
+  void AddSubsystem(std::unique_ptr<Subsystem> s);
+  // Asked by the game to quit; the executable's loop reads it.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+  // Checks parent links, child order and registry entries; for tests after structural changes.
+  bool Validate(std::string* why = nullptr) const;
+
+  // --- internal: used by SceneObject and components ---
+  void OnActiveChanged(SceneObject& obj);
+  void OnComponentAttached(Component& c);
+  void OnEnabledChanged(Component& c);
+  std::unique_ptr<SceneObject> TakeRoot(SceneObject& obj);
+  void AdoptRoot(std::unique_ptr<SceneObject> obj);
+
+ private:
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+  };
+  void DoSceneLoad();
+  void RunPendingStarts();
+  void RunPhysicsStep();
+  void FlushDestroyed();
+  void DispatchActivation(SceneObject& root);
+  void Deliver(Component& c);
+  void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
+  void DestroyNow(SceneObject& obj);
+  void MarkSubtree(SceneObject& obj);
+  SceneObject& CopyTree(const SceneObject& src, SceneObject* parent,
+                        std::vector<std::pair<Handle, Object*>>& map);
+  Component* MatchingComponent(const Component& source, SceneObject& copy);
+  void VisitActive(const std::function<bool(SceneObject&)>& fn) const;
+  bool VisitActiveRec(SceneObject& o, const std::function<bool(SceneObject&)>& fn) const;
+
+  Registry registry_;
+  Scheduler scheduler_;
+  Input input_;
+  Log log_;
+  Random random_;
+  ScreenSize screen_;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<std::unique_ptr<SceneObject>> templates_;
+  std::vector<Behaviour*> behaviours_;  // creation order; null where one was removed
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<Handle> destroyQueue_;
+  size_t behaviourHoles_ = 0;
+  bool building_ = false;  // a scene builder is running: creation waits until it is done
+  int dispatchDepth_ = 0;
+
+  std::vector<SceneEntry> scenes_;
+  int pendingScene_ = -1;
+  std::string currentScene_;
+  int currentSceneIndex_ = -1;
+  int sceneLoads_ = 0;
+
+  template <class T>
+  struct InstanceSlot {
+    Ref<T> ref;
+  };
+  std::vector<std::shared_ptr<void>> shared_;
+
+  float timeScale_ = 1;
+  float stepDuration_ = 0.02f;
+  float maxFrameDuration_ = 0.1f;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  double physicsAccumulator_ = 0;
+  int64_t frameCount_ = 0;
+  int64_t physicsSteps_ = 0;
+  bool inPhysicsStep_ = false;
+  bool quitRequested_ = false;
+
+  std::unique_ptr<ProgressStore> store_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<NavWorld> navigation_;
+  std::unique_ptr<AnimationSystem> animation_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<UiSystem> ui_;
+  std::vector<std::unique_ptr<Subsystem>> extraSystems_;
+  std::unique_ptr<Haptics> haptics_;
+  std::unique_ptr<AdService> ads_;
+  std::unique_ptr<UrlOpener> urls_;
+  std::unique_ptr<AppSettings> settings_;
+};
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+
+namespace platform {
+
+SceneObject::~SceneObject() {
+  // Children first, then components, each detaching from its subsystem.
+  children_.clear();
+  for (auto& c : components_) c->OnDetach();
+  components_.clear();
+}
+
+// ---- Component ----
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (owner_ && GetRuntime()) GetRuntime()->OnEnabledChanged(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->ActiveInHierarchy();
+}
+
+// ---- activity ----
+
+bool SceneObject::ParentActive() const {
+  if (isTemplate_) return false;
+  if (!parent_) return GetRuntime() != nullptr;
+  return parent_->activeInHierarchy_;
+}
+
+void SceneObject::SetActive(bool on) {
+  if (activeSelf_ == on) return;
+  activeSelf_ = on;
+  if (GetRuntime()) GetRuntime()->OnActiveChanged(*this);
+}
+
+void SceneObject::RecomputeActive(std::vector<SceneObject*>* becameActive,
+                                  std::vector<SceneObject*>* becameInactive) {
+  bool now = activeSelf_ && !isTemplate_ && ParentActive();
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    if (now && becameActive) becameActive->push_back(this);
+    if (!now && becameInactive) becameInactive->push_back(this);
+  }
+  for (auto& ch : children_) ch->RecomputeActive(becameActive, becameInactive);
+}
+
+void SceneObject::KeepAcrossLoads() {
+  // Only roots survive loads; a child goes with its parent.
+  if (parent_) SetParent(nullptr);
+  keepAcrossLoads_ = true;
+}
+
+// ---- transform ----
+
+Vec3 SceneObject::Position() const {
+  if (!parent_) return localPosition_;
+  return parent_->TransformPoint(localPosition_);
+}
+
+void SceneObject::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+Quat SceneObject::Rotation() const {
+  if (!parent_) return localRotation_;
+  return parent_->Rotation() * localRotation_;
+}
+
+void SceneObject::SetRotation(Quat q) {
+  localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
+}
+
+Vec3 SceneObject::LossyScale() const {
+  if (!parent_) return localScale_;
+  return Scale(parent_->LossyScale(), localScale_);
+}
+
+Vec3 SceneObject::TransformPoint(Vec3 local) const {
+  Vec3 p = localPosition_ + localRotation_ * Scale(localScale_, local);
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Vec3 q = localRotation_.Inverse() * (p - localPosition_);
+  auto safe = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : 0.0f; };
+  return {safe(q.x, localScale_.x), safe(q.y, localScale_.y), safe(q.z, localScale_.z)};
+}
+
+void SceneObject::LookAt(Vec3 worldPoint) {
+  Vec3 d = worldPoint - Position();
+  if (d.LengthSquared() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(d));
+}
+
+// ---- hierarchy ----
+
+SceneObject* SceneObject::Child(int i) const {
+  if (i < 0 || i >= ChildCount()) return nullptr;
+  return children_[static_cast<size_t>(i)].get();
+}
+
+int SceneObject::SiblingIndex() const {
+  const auto* list = parent_ ? &parent_->children_ : (GetRuntime() ? &GetRuntime()->Roots() : nullptr);
+  if (!list) return 0;
+  for (size_t i = 0; i < list->size(); ++i)
+    if ((*list)[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void SceneObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& list = parent_->children_;
+  auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+  if (it == list.end()) return;
+  std::unique_ptr<SceneObject> self = std::move(*it);
+  list.erase(it);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, std::move(self));
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+  for (auto& ch : children_)
+    if (ch->name_ == name) return ch.get();
+  return nullptr;
+}
+
+bool SceneObject::IsDescendantOf(const SceneObject& other) const {
+  for (const SceneObject* p = parent_; p; p = p->parent_)
+    if (p == &other) return true;
+  return false;
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
+  if (parent == parent_) return;
+  Runtime* rt = GetRuntime();
+  SQ_ASSERT(rt && "only live objects can be re-parented");
+  if (parent && (parent == this || parent->IsDescendantOf(*this))) return;  // would make a cycle
+  Vec3 worldPos = Position();
+  Quat worldRot = Rotation();
+  Vec3 worldScale = LossyScale();
+
+  std::unique_ptr<SceneObject> self;
+  if (parent_) {
+    auto& list = parent_->children_;
+    auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+    self = std::move(*it);
+    list.erase(it);
+  } else {
+    self = rt->TakeRoot(*this);
+  }
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(std::move(self));
+  } else {
+    rt->AdoptRoot(std::move(self));
+  }
+  if (keepWorld) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+  }
+  rt->OnActiveChanged(*this);
+}
+
+// ---- components ----
+
+void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
+  Component& ref = *c;
+  ref.owner_ = this;
+  components_.push_back(std::move(c));
+  if (ref.isBehaviour_) behaviours_.push_back(static_cast<Behaviour*>(&ref));
+  if (GetRuntime()) GetRuntime()->OnComponentAttached(ref);
+}
+
+void SceneObject::SendContactEnter(SceneObject& other) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContactEnter(other);
+}
+void SceneObject::SendContactStay(SceneObject& other) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContactStay(other);
+}
+void SceneObject::SendContactExit(SceneObject& other) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContactExit(other);
+}
+void SceneObject::SendBodyTouch(SceneObject& other) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnBodyTouch(other);
+}
+void SceneObject::SendContact2D(SceneObject& other) {
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContact2D(other);
+}
+
+}  // namespace platform

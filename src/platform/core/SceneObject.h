@@ -1,0 +1,150 @@
+// A node of the scene graph: name, tag, active flag, transform, ordered children, components.
+// Parents own their children; the runtime owns the roots and the templates.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/math/Vec.h"
+
+namespace platform {
+
+class Behaviour;
+
+class SceneObject final : public Object {
+ public:
+  static const char* TypeName() { return "SceneObject"; }
+  ~SceneObject() override;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  // Own flag, and the effective one (all ancestors active, not a template, not unloaded).
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+  bool IsTemplate() const { return isTemplate_; }
+  bool IsMarkedForDestroy() const { return markedForDestroy_; }
+  // The object (a root) stays when another scene is loaded.
+  void KeepAcrossLoads();
+  bool KeepsAcrossLoads() const { return keepAcrossLoads_; }
+
+  // World placement.
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+  Vec3 LossyScale() const;
+
+  // Placement relative to the parent.
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 d) { localRotation_ = Quat::Euler(d); }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+  Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
+  Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
+  Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
+
+  // Turns the forward axis (+z) toward a point, world up kept as up. No-op on the point itself.
+  void LookAt(Vec3 worldPoint);
+  void LookAt(const SceneObject& target) { LookAt(target.Position()); }
+  // Moves along the object's own axes (rotation only, scale ignored).
+  void Translate(Vec3 localDelta) { SetPosition(Position() + Rotation() * localDelta); }
+  void TranslateWorld(Vec3 delta) { SetPosition(Position() + delta); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+  // Hierarchy. Children keep their order; a destroyed child stays listed until the frame ends.
+  SceneObject* Parent() const { return parent_; }
+  // Re-parents (nullptr makes a root). Keeps the world placement unless told otherwise.
+  void SetParent(SceneObject* parent, bool keepWorld = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  SceneObject* Child(int i) const;
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  SceneObject* FindChild(std::string_view name) const;
+  bool IsDescendantOf(const SceneObject& other) const;
+
+  // Components.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    AttachComponent(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Searches this object and then its descendants, depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (includeInactive || activeInHierarchy_ || isTemplate_)
+      if (T* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
+
+  // Contacts and touches reach every behaviour on the object, enabled or not.
+  void SendContactEnter(SceneObject& other);
+  void SendContactStay(SceneObject& other);
+  void SendContactExit(SceneObject& other);
+  void SendBodyTouch(SceneObject& other);
+  void SendContact2D(SceneObject& other);
+
+ private:
+  friend class Runtime;
+  SceneObject() = default;
+  void AttachComponent(std::unique_ptr<Component> c);
+  void RecomputeActive(std::vector<SceneObject*>* becameActive, std::vector<SceneObject*>* becameInactive);
+  bool ParentActive() const;
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool isTemplate_ = false;
+  bool markedForDestroy_ = false;
+  bool keepAcrossLoads_ = false;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+  SceneObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<Behaviour*> behaviours_;
+};
+
+}  // namespace platform

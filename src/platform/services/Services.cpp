@@ -1,0 +1,43 @@
+#include "platform/services/Services.h"
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+const char* AdEventName(AdEventKind kind) {
+  switch (kind) {
+    case AdEventKind::Error:
+      return "Error";
+    case AdEventKind::Opened:
+      return "Opened";
+    case AdEventKind::Closed:
+      return "Closed";
+    case AdEventKind::Reward:
+      return "Reward";
+    case AdEventKind::Loaded:
+      return "Loaded";
+    case AdEventKind::Other:
+      break;
+  }
+  return "Other";
+}
+
+bool IsOpenableUrl(const std::string& url) {
+  auto startsWith = [&](const char* p) { return url.rfind(p, 0) == 0; };
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  if (startsWith("https://")) return url.size() > 8 && url[8] != '/';
+  if (startsWith("market://")) return url.size() > 9;
+  return false;
+}
+
+bool RecordingUrlOpener::Open(const std::string& url) {
+  if (!IsOpenableUrl(url)) {
+    log_.Warning("refused to open address \"" + url + "\": only https and market addresses are opened");
+    return false;
+  }
+  opened.push_back(url);
+  return true;
+}
+
+}  // namespace platform

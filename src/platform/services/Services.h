@@ -1,0 +1,142 @@
+// Services outside the engine proper: haptics, the advertising service, opening addresses,
+// the application's settings. Each is an interface with a test double beside it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Log;
+
+class Haptics {
+ public:
+  virtual ~Haptics() = default;
+  // One light-impact pulse.
+  virtual void LightPulse() = 0;
+  // The plain default vibration.
+  virtual void Vibrate() = 0;
+};
+
+// Counts what was asked; the headless default.
+class RecordingHaptics : public Haptics {
+ public:
+  void LightPulse() override { ++pulses; }
+  void Vibrate() override { ++vibrations; }
+  int pulses = 0;
+  int vibrations = 0;
+};
+
+// Event kinds the game tells apart; others may exist.
+enum class AdEventKind { Error, Opened, Closed, Reward, Loaded, Other };
+const char* AdEventName(AdEventKind kind);
+
+struct AdEvent {
+  AdEventKind kind = AdEventKind::Other;
+  std::string name;   // as the service names it
+  std::string error;  // the error's text form; empty when none
+};
+
+// Banner alignment flags, combined with |.
+enum AdAlign : int { kAdAlignBottom = 1, kAdAlignTop = 2, kAdAlignHorizontalCenter = 4 };
+
+// The advertising service the ads manager drives. Events are delivered on the frame thread
+// (from Pump, which the frame loop calls).
+class AdService {
+ public:
+  using InitHandler = std::function<void(bool success, const std::string& error)>;
+  using EventHandler = std::function<void(const AdEvent&)>;
+  virtual ~AdService() = default;
+
+  virtual void SetGdpr(bool on) = 0;
+  virtual void SetCoppa(bool on) = 0;
+  virtual void SetCcpa(bool on) = 0;
+  virtual void SetInitHandler(InitHandler h) = 0;
+  virtual void SetBannerHandler(EventHandler h) = 0;
+  virtual void SetInterstitialHandler(EventHandler h) = 0;
+  virtual void SetRewardedHandler(EventHandler h) = 0;
+  virtual void Initialize() = 0;
+  virtual void ShowBanner(int alignFlags) = 0;
+  virtual void HideBanner() = 0;
+  virtual bool IsInterstitialLoaded() const = 0;
+  virtual void ShowInterstitial() = 0;
+  virtual bool IsRewardedLoaded() const = 0;
+  virtual void ShowRewarded() = 0;
+  // Delivers due events; called once per frame with real seconds.
+  virtual void Pump(double realSeconds) { (void)realSeconds; }
+};
+
+// A service whose availability and events a test scripts by hand.
+class ScriptedAdService : public AdService {
+ public:
+  void SetGdpr(bool on) override { calls.push_back(std::string("gdpr:") + (on ? "1" : "0")); }
+  void SetCoppa(bool on) override { calls.push_back(std::string("coppa:") + (on ? "1" : "0")); }
+  void SetCcpa(bool on) override { calls.push_back(std::string("ccpa:") + (on ? "1" : "0")); }
+  void SetInitHandler(InitHandler h) override { init = std::move(h); }
+  void SetBannerHandler(EventHandler h) override { banner = std::move(h); }
+  void SetInterstitialHandler(EventHandler h) override { interstitial = std::move(h); }
+  void SetRewardedHandler(EventHandler h) override { rewarded = std::move(h); }
+  void Initialize() override { calls.push_back("initialize"); }
+  void ShowBanner(int flags) override { calls.push_back("banner:" + std::to_string(flags)); }
+  void HideBanner() override { calls.push_back("hideBanner"); }
+  bool IsInterstitialLoaded() const override { return interstitialLoaded; }
+  void ShowInterstitial() override {
+    calls.push_back("showInterstitial");
+    interstitialLoaded = false;
+  }
+  bool IsRewardedLoaded() const override { return rewardedLoaded; }
+  void ShowRewarded() override {
+    calls.push_back("showRewarded");
+    rewardedLoaded = false;
+  }
+
+  // Raise an event as the service would.
+  void RaiseInterstitial(AdEventKind k, std::string error = {}) { Raise(interstitial, k, error); }
+  void RaiseRewarded(AdEventKind k, std::string error = {}) { Raise(rewarded, k, error); }
+  void RaiseBanner(AdEventKind k, std::string error = {}) { Raise(banner, k, error); }
+  void RaiseInit(bool ok, std::string error = {}) {
+    if (init) init(ok, error);
+  }
+
+  bool interstitialLoaded = false;
+  bool rewardedLoaded = false;
+  std::vector<std::string> calls;
+  InitHandler init;
+  EventHandler banner, interstitial, rewarded;
+
+ private:
+  static void Raise(const EventHandler& h, AdEventKind k, const std::string& error) {
+    if (h) h(AdEvent{k, AdEventName(k), error});
+  }
+};
+
+// Opens an address outside the game (store page, privacy page). No shell is involved; only
+// https and market addresses are opened, anything else is refused with a log line.
+class UrlOpener {
+ public:
+  virtual ~UrlOpener() = default;
+  // True when the address was accepted and handed on.
+  virtual bool Open(const std::string& url) = 0;
+};
+
+// True for the addresses the game may open: https://host... and market://...
+bool IsOpenableUrl(const std::string& url);
+
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  explicit RecordingUrlOpener(Log& log) : log_(log) {}
+  bool Open(const std::string& url) override;
+  std::vector<std::string> opened;
+
+ private:
+  Log& log_;
+};
+
+// Values of the build that the game reads.
+struct AppSettings {
+  std::string applicationId = "com.squadrun.game";
+  std::string privacyPageUrl = "https://squadrun-game.example/p/privacy.html";
+};
+
+}  // namespace platform
