@@ -92,9 +92,10 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
 }
 
 float AngleBetween(Quat a, Quat b) {
-  float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  d = std::min(d, 1.0f);
-  return 2.0f * std::acos(d) * kRadToDeg;
+  // atan2 of the relative rotation keeps small angles precise, where acos of a dot would not.
+  Quat r = a.Normalized().Inverse() * b.Normalized();
+  float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+  return 2.0f * std::atan2(v, std::fabs(r.w)) * kRadToDeg;
 }
 
 }  // namespace platform
