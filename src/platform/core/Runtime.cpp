@@ -71,6 +71,8 @@ void Runtime::Frame(double realSeconds) {
   if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
 
   input_.BeginFrame();
+  // Service events (ads) arrive on the frame thread, in real time: they go on while frozen.
+  ads_->Pump(realSeconds);
   physics_->InputStep();
   ui_->InputStep();
   for (auto& s : extraSystems_) s->InputStep();

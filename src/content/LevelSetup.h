@@ -1,0 +1,38 @@
+// Carried by each level object: when the level manager activates the level, it writes the level
+// index to the store and sets the rig up for this level (pace, squad size, steering, end point,
+// camera).
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace game {
+class DragController;
+class FollowPlayer;
+class Formation;
+class RunningPlayer;
+}  // namespace game
+
+namespace content {
+
+class LevelSetup : public platform::Behaviour {
+  SQ_COMPONENT(LevelSetup)
+ public:
+  int levelIndex = 0;
+  float speed = 8;
+  int squadStart = 5;
+  float steerSpeed = 0.2f;
+  float length = 200;
+  int theme = 0;
+  platform::Vec3 cameraOffset{0, 9, -10};
+  platform::Ref<game::RunningPlayer> leader;
+  platform::Ref<game::Formation> formation;
+  platform::Ref<game::DragController> drag;
+  platform::Ref<platform::SceneObject> endPoint;
+  platform::Ref<game::FollowPlayer> follow;
+  platform::Ref<platform::SceneObject> camera;
+
+  void OnCreate() override;
+  void Reflect(platform::Fields& f) override;
+};
+
+}  // namespace content

@@ -1,0 +1,124 @@
+#include "content/TrackProps.h"
+
+#include <cmath>
+
+#include "game/encounters/OnTriggerHurdle.h"
+#include "game/shell/LevelManager.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/render/MeshShape.h"
+
+namespace content {
+
+using platform::MeshShape;
+using platform::Runtime;
+using platform::SceneObject;
+using platform::ShapeKind;
+using platform::Vec3;
+
+void Swing::OnFrame() {
+  time_ += RT().FrameDeltaTime();
+  double a = amplitude * std::sin(2 * platform::kPi * (time_ / period + phase));
+  Owner().SetLocalEulerAngles({static_cast<float>(a), 0, 0});
+}
+
+namespace {
+void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
+  auto& s = o.AddComponent<MeshShape>(k, size, colour);
+  s.role = role;
+  s.offset = offset;
+}
+
+void Box(SceneObject& o, Vec3 center, Vec3 size) { o.AddComponent<platform::TriggerVolume>().SetBox(center, size); }
+
+game::OnTriggerHurdle& Killer(SceneObject& o, const Effects& fx) {
+  auto& k = o.AddComponent<game::OnTriggerHurdle>();
+  k.splash = fx.splash;
+  k.groundSplash = fx.groundSplash;
+  return k;
+}
+}  // namespace
+
+SceneObject& MakeHammer(Runtime& rt, SceneObject& level, const PlacedItem& item, const Effects& fx) {
+  SceneObject& root = rt.CreateObject("Hammer", &level);
+  root.SetLocalPosition({item.x, 0, item.z});
+  // The floor the head strikes: the clank comes from the head meeting it.
+  SceneObject& ground = rt.CreateObject("HammerGround", &root);
+  ground.SetTag("ground");
+  Box(ground, {0, 0.1f, 0}, {2.4f, 0.2f, 1.2f});
+  Shape(ground, ShapeKind::Box, {2.4f, 0.05f, 1.2f}, {0.5f, 0.5f, 0.55f}, "hammerPad");
+  SceneObject& post = rt.CreateObject("Post", &root);
+  Shape(post, ShapeKind::Box, {0.3f, 4, 0.3f}, {0.4f, 0.3f, 0.25f}, "hammerPost", {1.4f, 2, 0});
+  SceneObject& pivot = rt.CreateObject("Pivot", &root);
+  pivot.SetLocalPosition({0, 3.6f, 0});
+  pivot.AddComponent<Swing>();
+  SceneObject& head = rt.CreateObject("Head", &pivot);
+  head.SetTag("hammer");
+  head.SetLocalPosition({0, -3.0f, 0});
+  Box(head, {0, 0, 0}, {1.8f, 0.9f, 0.9f});
+  Shape(head, ShapeKind::Cylinder, {1.8f, 0.9f, 0.9f}, {0.35f, 0.35f, 0.4f}, "hammerHead");
+  SceneObject& arm = rt.CreateObject("Arm", &pivot);
+  Shape(arm, ShapeKind::Box, {0.15f, 3, 0.15f}, {0.4f, 0.3f, 0.25f}, "hammerArm", {0, -1.5f, 0});
+  Killer(head, fx);
+  return root;
+}
+
+SceneObject& MakeTrackSwitch(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec,
+                             const Effects& fx) {
+  SceneObject& root = rt.CreateObject("TrackSwitch", &level);
+  root.SetLocalPosition({item.x, 0, item.z});
+  float w = item.width > 0 ? item.width : 2;
+  SceneObject& pad = rt.CreateObject("SwitchPad", &root);
+  Box(pad, {0, 0.3f, 0}, {w, 0.6f, 2});
+  Shape(pad, ShapeKind::Box, {w, 0.1f, 2}, {0.2f, 0.85f, 0.3f}, "switchPad");
+  auto& sw = pad.AddComponent<game::OnTriggerActiveHurdle>();
+
+  // The hazard the switch turns off: a bar across the whole track further on.
+  SceneObject& laser = rt.CreateObject("Laser", &level);
+  laser.SetLocalPosition({0, 0, item.z + 14});
+  Box(laser, {0, 0.6f, 0}, {spec.width, 1.2f, 0.4f});
+  Shape(laser, ShapeKind::Box, {spec.width, 0.15f, 0.15f}, {1, 0.1f, 0.1f}, "laser", {0, 0.7f, 0});
+  Killer(laser, fx);
+  sw.deathTrigger = &laser;
+
+  for (int side = -1; side <= 1; side += 2) {
+    SceneObject& post = rt.CreateObject(side < 0 ? "EmitterLeft" : "EmitterRight", &level);
+    post.SetLocalPosition({side * (spec.width / 2 + 0.4f), 0, item.z + 14});
+    Shape(post, ShapeKind::Box, {0.4f, 1.6f, 0.4f}, {0.3f, 0.3f, 0.35f}, "emitter", {0, 0.8f, 0});
+    auto& anim = post.AddComponent<platform::AnimationController>();
+    anim.SetBool("isIdle", true);
+    anim.SetEnabled(false);
+    (side < 0 ? sw.anim1 : sw.anim2) = &anim;
+  }
+  return root;
+}
+
+SceneObject& MakeHideList(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec) {
+  SceneObject& t = rt.CreateObject("HideList", &level);
+  t.SetLocalPosition({0, 0, item.z});
+  Box(t, {0, 1, 0}, {spec.width, 2, 0.5f});
+  t.AddComponent<game::OnTriggerDisableObjects>();
+  return t;
+}
+
+SceneObject& MakePassingEffects(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec,
+                                const Effects& fx) {
+  SceneObject& t = rt.CreateObject("PassingEffects", &level);
+  t.SetLocalPosition({0, 0, item.z});
+  Box(t, {0, 1, 0}, {spec.width, 2, 0.5f});
+  auto& p = t.AddComponent<game::OnTriggerInstantiateParticles>();
+  p.particles = fx.confetti;
+  p.groundParticles = fx.burst;
+  return t;
+}
+
+SceneObject& MakeFinishLine(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec) {
+  SceneObject& t = rt.CreateObject("FinishLine", &level);
+  t.SetLocalPosition({0, 0, item.z});
+  Box(t, {0, 1, 0}, {spec.width, 2, 0.6f});
+  Shape(t, ShapeKind::Box, {spec.width, 0.05f, 1.2f}, {0.1f, 0.1f, 0.1f}, "finish");
+  t.AddComponent<game::OnTriggerLevelComplete>();
+  return t;
+}
+
+}  // namespace content

@@ -1,0 +1,32 @@
+// The drag area: shifts its target sideways on each drag event by the steering factor, unless a
+// side wall blocks that direction; it also holds the squad's motion switches.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace game {
+
+class DragController : public platform::Behaviour {
+  SQ_COMPONENT(DragController)
+ public:
+  static DragController* Instance(platform::Runtime& rt) { return rt.Slot<DragController>().Get(); }
+
+  platform::Ref<platform::SceneObject> player;
+  float speed = 1;
+  float orgSpeed = 1;
+  bool isRunning = false;
+  bool isFightingGiant = false;
+  platform::Vec3 onPointerDownPos;
+  bool isThrowing = false;
+  bool canMoveRight = true;
+  bool canMoveLeft = true;
+
+  void OnCreate() override;
+  void OnPointerDown(platform::Vec2 screen) override;
+  void OnPointerDrag(platform::Vec2 screen) override;
+  void OnPointerUp(platform::Vec2 screen) override;
+  void ResetControllerSpeed() { speed = orgSpeed; }
+  void Reflect(platform::Fields& f) override;
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The shared sound manager: one-shot effects on one source, plus the giant's flight sound and
+// the squad's footsteps loop.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+
+namespace platform {
+class SoundSource;
+class SoundClip;
+}  // namespace platform
+
+namespace game {
+
+class SoundsManager : public platform::Behaviour {
+  SQ_COMPONENT(SoundsManager)
+ public:
+  using Clip = std::shared_ptr<const platform::SoundClip>;
+  static SoundsManager* Instance(platform::Runtime& rt) { return rt.Slot<SoundsManager>().Get(); }
+
+  platform::Ref<platform::SoundSource> otherAudioSource;
+  Clip onDie, onAdd, buttonTrigger, playGiantFootsteps, fireworks, giantThrowSound, giantAlertSound, giantFall,
+      giantDeath;
+  platform::Ref<platform::SoundSource> giantAir;
+  Clip throwArrow, yay, hammer;
+  platform::Ref<platform::SoundSource> audioSource;
+
+  void OnStart() override;
+  void DieSound() { OneShot(onDie); }
+  void AddSound() { OneShot(onAdd); }
+  void ButtonTriggerSound() { OneShot(buttonTrigger); }
+  void PlayhammerSound() { OneShot(hammer); }
+  void PlayGiantFootsteps() { OneShot(playGiantFootsteps); }
+  void GiantFightAlert() { OneShot(giantAlertSound); }
+  void GiantThrow() { OneShot(giantThrowSound); }
+  void ThrowArrow() { OneShot(throwArrow); }
+  void GiantFallSound() { OneShot(giantFall); }
+  void GiantDeath() { OneShot(giantDeath); }
+  void PlayFireWorkSound() { OneShot(fireworks); }
+  void YaySound() { OneShot(yay); }
+  void PlayGiantAirSound();
+  void StopGiantAirSound();
+  void DisableFootsteps();
+  void StopHammerSound();
+  void Reflect(platform::Fields& f) override;
+
+ private:
+  void OneShot(const Clip& clip);
+};
+
+// A source that is audible only while the leader's dying-sound flag is up.
+class DyingSound : public platform::Behaviour {
+  SQ_COMPONENT(DyingSound)
+ public:
+  platform::Ref<platform::SoundSource> audioSource;
+  void OnStart() override;
+  void OnFrame() override;
+  void Reflect(platform::Fields& f) override { f("audioSource", audioSource); }
+};
+
+// A source turned down a moment after it first starts.
+class OnEnableChangeVolume : public platform::Behaviour {
+  SQ_COMPONENT(OnEnableChangeVolume)
+ public:
+  platform::Ref<platform::SoundSource> audioSource;
+  void OnStart() override;
+  void Reflect(platform::Fields& f) override {
+    f("audioSource", audioSource);
+    f.Method("CallFunction", &OnEnableChangeVolume::CallFunction);
+  }
+
+ private:
+  void CallFunction();
+};
+
+// Hammer sounds cued by an animation's events.
+class AnimationEvents : public platform::Behaviour {
+  SQ_COMPONENT(AnimationEvents)
+ public:
+  void EnableHammerSound();
+  void DisableHammerSound() {}
+  void Reflect(platform::Fields& f) override {
+    f.Method("EnableHammerSound", &AnimationEvents::EnableHammerSound);
+    f.Method("DisableHammerSound", &AnimationEvents::DisableHammerSound);
+  }
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+// The player's squad: the children of its object are the runners. It spawns runners, draws them
+// onto a Fermat spiral every frame, and shows and stores the squad size.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace platform {
+class TextLabel;
+}
+
+namespace game {
+
+class RunningAgents;
+
+class Formation : public platform::Behaviour {
+  SQ_COMPONENT(Formation)
+ public:
+  static Formation* Instance(platform::Runtime& rt) { return rt.Slot<Formation>().Get(); }
+
+  int numberToStart = 0;
+  platform::Ref<platform::TextLabel> squadAmountText;
+  float radiusFactor = 0.3f;
+  float angleFactor = 1;
+  int num = 0;
+  platform::Ref<RunningAgents> runnerTemplate;
+
+  void OnStart() override;
+  void OnFrame() override;
+  // Spawns `amount` runners as the last children of the squad object (none for 0 or less).
+  void AddRunners(int amount);
+  void RefreshText();
+  float GetSquadRadius() const;
+  void Reflect(platform::Fields& f) override;
+
+ private:
+  void FermatSpiralPlacement();
+};
+
+}  // namespace game

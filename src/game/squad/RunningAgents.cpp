@@ -1,0 +1,143 @@
+#include "game/squad/RunningAgents.h"
+
+#include "game/control/DragController.h"
+#include "game/control/RunningPlayer.h"
+#include "game/shell/StoreKeys.h"
+#include "game/squad/Formation.h"
+#include "game/util/Haptic.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/store/ProgressStore.h"
+
+namespace game {
+
+void RunningAgents::OnStart() {
+  col = GetComponent<platform::TriggerVolume>();
+  if (tempAgentToLaunch) animAgentToLaunch = tempAgentToLaunch->GetComponent<platform::AnimationController>();
+  anim = GetComponent<platform::AnimationController>();
+  agent = GetComponent<platform::NavAgent>();
+}
+
+void RunningAgents::SetAnim(const char* parameter, bool value) {
+  if (anim) anim->SetBool(parameter, value);
+}
+
+// Switching the agent off and on drops its path.
+void RunningAgents::RestartAgent() {
+  if (!agent) return;
+  agent->SetEnabled(false);
+  agent->SetEnabled(true);
+}
+
+void RunningAgents::OnFrame() {
+  RunningPlayer* leader = RunningPlayer::Instance(RT());
+
+  if (leader && leader->isFightingFininished && oneTimeusage4 <= 1) {
+    RestartAgent();
+    if (agent) agent->speed = 0.01f;
+    SetAnim("isAttacking", false);
+    SetAnim("isJumping", true);
+    ++oneTimeusage4;
+  }
+  if (leader && leader->isAttackingTower && !isAttackingArrowTower) {
+    if (agent) {
+      agent->speed = 10;
+      if (towerPos) agent->SetDestination(towerPos->Position());
+    }
+    isAttackingArrowTower = true;
+  }
+  if (leader && leader->towerFightFinished && !towerBroken) {
+    if (agent) agent->speed = 0.01f;
+    towerBroken = true;
+  }
+  if (!oneTimeUsage3) {
+    // Parking: the spiral places the runner; the agent only crawls.
+    RestartAgent();
+    if (agent) {
+      agent->radius = 0.5f;
+      agent->speed = 0.01f;
+    }
+    oneTimeUsage3 = true;
+  }
+  if (_dragController && _dragController->isRunning) {
+    if (endPoint) Owner().LookAt(endPoint->Position());
+    if (!isRunning) {
+      SetAnim("isRunning", true);
+      isRunning = true;
+    }
+  } else if (_dragController && oneTimeUsage1 <= 1 && _dragController->isFightingGiant) {
+    if (Formation* f = Formation::Instance(RT())) f->SetEnabled(false);
+    _dragController->speed = 0;
+    if (agent) agent->speed = 0;
+    DelayedCall(&RunningAgents::ChangeAnim, 1.0f);
+    if (agent && giant) agent->SetDestination(giant->Position());
+    ++oneTimeUsage1;
+  }
+}
+
+void RunningAgents::OnContactEnter(platform::SceneObject& other) {
+  if (other.CompareTag("Tower") && !isBreakingTower) {
+    LightPulseIfVibrating(RT());
+    platform::ProgressStore& store = RT().Store();
+    RunningPlayer* leader = RunningPlayer::Instance(RT());
+    if (leader && !leader->firstTime) {
+      store.Write(keys::kTowerHealthTemp, store.Read(keys::kTowerHealth));
+      leader->firstTime = true;
+    }
+    store.Write(keys::kTowerHealth, store.Read(keys::kTowerHealth) - 1);
+    platform::Vec3 p = Owner().Position();
+    if (playerDieParticle)
+      RT().Spawn(*playerDieParticle, p + platform::Vec3{0, 1.75f, 0}, playerDieParticle->Rotation());
+    if (playerGroundSplash)
+      RT().Spawn(*playerGroundSplash, p + platform::Vec3{0, 0.22f, 0}, playerGroundSplash->Rotation());
+    isBreakingTower = true;
+  }
+}
+
+void RunningAgents::ResetAgentSpeed() {
+  if (agent) agent->speed = 0.01f;
+}
+
+void RunningAgents::ChangeAnim() {
+  SetAnim("isRunning", false);
+  SetAnim("isAttacking", true);
+}
+
+void RunningAgents::CanPlay() {
+  if (RunningPlayer* leader = RunningPlayer::Instance(RT())) leader->dyingSoundPlaying = false;
+}
+
+void RunningAgents::Reflect(platform::Fields& f) {
+  f("_dragController", _dragController);
+  f("endPoint", endPoint);
+  f("oneTimeUsage1", oneTimeUsage1);
+  f("oneTimeUsage3", oneTimeUsage3);
+  f("oneTimeusage4", oneTimeusage4);
+  f("agent", agent);
+  f("anim", anim);
+  f("giant", giant);
+  f("isFighting", isFighting);
+  f("isTriggered", isTriggered);
+  f("isLaunched", isLaunched);
+  f("isKilled", isKilled);
+  f("isAttackingArrowTower", isAttackingArrowTower);
+  f("isRunning", isRunning);
+  f("originalAgent", originalAgent);
+  f("originalAgent2", originalAgent2);
+  f("tempAgentToLaunch", tempAgentToLaunch);
+  f("animAgentToLaunch", animAgentToLaunch);
+  f("isBreakingTower", isBreakingTower);
+  f("towerBroken", towerBroken);
+  f("playerDieParticle", playerDieParticle);
+  f("playerGroundSplash", playerGroundSplash);
+  f("towerPos", towerPos);
+  f("col", col);
+  f.Method("ResetAgentSpeed", &RunningAgents::ResetAgentSpeed);
+  f.Method("ResetVariable", &RunningAgents::ResetVariable);
+  f.Method("ChangeAnim", &RunningAgents::ChangeAnim);
+  f.Method("CanPlay", &RunningAgents::CanPlay);
+  f.Method("DestroyObject", &RunningAgents::DestroyObject);
+}
+
+}  // namespace game

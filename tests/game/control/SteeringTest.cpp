@@ -1,0 +1,69 @@
+#include "GameFixture.h"
+#include "game/control/MouseInput.h"
+
+using namespace gametest;
+
+TEST(Steering, ADragShiftsTheSquadSidewaysAndTheWallsStopIt) {
+  Game g(Twenty(MiniLevel("[]", 10, 400)));
+  g.StartLevel(1);
+  g.TapToPlay();
+  g.Frames(60);  // let the squad settle on its spiral
+  float x0 = g.Leader()->Owner().Position().x;
+  g.Drag(225, 265, 20);  // 2 px a frame to the right
+  float x1 = g.Leader()->Owner().Position().x;
+  EXPECT_GT(x1, x0 + 0.5f) << "dragging right moves the squad right";
+  g.Drag(265, 215, 20);
+  EXPECT_LT(g.Leader()->Owner().Position().x, x1) << "dragging left moves it back";
+
+  // A long drag right ends at the wall: the runners stay on the track.
+  for (int i = 0; i < 10; ++i) g.Drag(100, 400, 30);
+  float wall = Levels().empty() ? 5.0f : 5.0f;  // the mini level is 10 wide
+  float maxRunnerX = -1e9f;
+  SceneObject& squad = g.Squad()->Owner();
+  for (int i = 0; i < squad.ChildCount(); ++i) maxRunnerX = std::max(maxRunnerX, squad.Child(i)->Position().x);
+  EXPECT_LT(maxRunnerX, wall + 0.6f) << "a runner touching the wall blocks steering toward it";
+  EXPECT_GT(maxRunnerX, wall - 1.5f);
+  EXPECT_FALSE(game::DragController::Instance(g.rt)->canMoveRight);
+  // Steering away from the wall still works.
+  float before = g.Leader()->Owner().Position().x;
+  g.Drag(300, 200, 30);
+  EXPECT_LT(g.Leader()->Owner().Position().x, before - 0.5f);
+}
+
+TEST(Steering, TheFilterResetsOnReleaseAndNeverJumpsOnAPress) {
+  Game g(Twenty(MiniLevel("[]", 5, 400)));
+  g.StartLevel(1);
+  auto* in = game::MouseInput::Instance(g.rt);
+  ASSERT_NE(in, nullptr);
+  auto& input = g.rt.GetInput();
+  input.QueuePointer(PointerPhase::Down, {100, 300});
+  g.Frames(1);
+  EXPECT_EQ(in->MoveFactorX, 0.0f) << "the first frame of a press only takes the reference";
+  input.QueuePointer(PointerPhase::Move, {110, 300});
+  g.Frames(1);
+  float t = 8.0f / 60.0f;
+  EXPECT_NEAR(in->MoveFactorX, t, 1e-4) << "one step of smoothing toward 1";
+  // At time scale 0 the frame-based filter keeps its value.
+  g.rt.SetTimeScale(0);
+  input.QueuePointer(PointerPhase::Move, {150, 300});
+  g.Frames(1);
+  EXPECT_NEAR(in->MoveFactorX, t, 1e-4);
+  g.rt.SetTimeScale(1);
+  input.QueuePointer(PointerPhase::Up, {150, 300});
+  g.Frames(1);
+  EXPECT_EQ(in->MoveFactorX, 0.0f) << "released: back to 0 at once";
+}
+
+TEST(Steering, CameraFollowsTheSquadAlongTheTrackOnly) {
+  Game g(Twenty(MiniLevel("[]", 5, 400)));
+  g.StartLevel(1);
+  SceneObject* rig = g.rt.FindObject("CameraRig");
+  ASSERT_NE(rig, nullptr);
+  g.TapToPlay();
+  g.Frames(60);
+  Vec3 leader = g.Leader()->Owner().Position();
+  EXPECT_NEAR(rig->Position().z, leader.z - 10, 0.3f);
+  float x = rig->Position().x;
+  g.Drag(225, 300, 30);
+  EXPECT_EQ(rig->Position().x, x) << "steering does not move the camera sideways";
+}
