@@ -18,6 +18,17 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
     if (SoundSource* s = sources_[i]) s->DeviceChanged();
 }
 
+void AudioSystem::AddClip(SoundClipPtr clip) {
+  if (!clip) return;
+  std::string name = clip->Name();
+  clips_[name] = std::move(clip);
+}
+
+SoundClipPtr AudioSystem::FindClip(const std::string& name) const {
+  auto it = clips_.find(name);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
 void AudioSystem::Add(SoundSource& s) {
   s.systemIndex_ = sources_.size();
   sources_.push_back(&s);

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
@@ -26,6 +28,11 @@ class AudioSystem : public Subsystem {
   // The device as the recording null device, or null when a backend replaced it.
   NullAudioDevice* Recorder() { return dynamic_cast<NullAudioDevice*>(device_.get()); }
 
+  // Clips known by name, so a level file or a JSON dump can name a source's clip.
+  // A later clip with the same name replaces the earlier one.
+  void AddClip(SoundClipPtr clip);
+  SoundClipPtr FindClip(const std::string& name) const;
+
   void LateFrame(float scaledSeconds, float realSeconds) override;
   size_t SourceCount() const { return sources_.size() - holes_; }
 
@@ -37,6 +44,7 @@ class AudioSystem : public Subsystem {
   void Compact();
   std::unique_ptr<AudioDevice> device_;
   std::vector<SoundSource*> sources_;
+  std::unordered_map<std::string, SoundClipPtr> clips_;
   size_t holes_ = 0;
   bool haveListener_ = false;
   Vec3 listenerPosition_;

@@ -12,6 +12,23 @@ namespace platform {
 SoundSource::SoundSource(const SoundSource& o)
     : Component(o), volume(o.volume), clip(o.clip), loop(o.loop), playOnEnable(o.playOnEnable) {}
 
+void SoundSource::Reflect(Fields& f) {
+  f("volume", volume);
+  std::string name = clip ? clip->Name() : std::string();
+  f("clip", name);
+  if (name != (clip ? clip->Name() : std::string())) {
+    Runtime* rt = GetRuntime();
+    SoundClipPtr found = name.empty() || !rt ? nullptr : rt->Audio().FindClip(name);
+    if (found || name.empty())
+      clip = found;
+    else if (rt)
+      rt->GetLog().Error("SoundSource on \"" + (GetOwner() ? Owner().Name() : std::string("?")) +
+                         "\": no sound clip named \"" + name + "\"; clip left as it was");
+  }
+  f("loop", loop);
+  f("playOnEnable", playOnEnable);
+}
+
 void SoundSource::OnAttach() {
   if (Runtime* rt = GetRuntime()) rt->Audio().Add(*this);
 }

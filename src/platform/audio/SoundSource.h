@@ -41,11 +41,8 @@ class SoundSource final : public Component {
   size_t VoiceCount() const;
   void SetVolume(float v);
 
-  void Reflect(Fields& f) override {
-    f("volume", volume);
-    f("loop", loop);
-    f("playOnEnable", playOnEnable);
-  }
+  // The clip travels by name, resolved through the audio system's clips.
+  void Reflect(Fields& f) override;
 
  private:
   friend class AudioSystem;

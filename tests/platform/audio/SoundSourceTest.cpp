@@ -201,4 +201,32 @@ TEST(SoundClip, LengthComesFromSamplesOrIsNeverNegative) {
   EXPECT_FLOAT_EQ(MakeSoundClip("ok", 1.25f)->Duration(), 1.25f);
 }
 
+// Writes one string field by name, as a level file override would.
+class SetString : public FieldsIgnoring {
+ public:
+  SetString(const char* name, std::string v) : name_(name), v_(std::move(v)) {}
+  void String(const char* name, std::string& s) override {
+    if (name_ == name) s = v_;
+  }
+
+ private:
+  std::string name_, v_;
+};
+
+TEST_F(AudioFixture, ClipsAreNamedThroughTheAudioSystem) {
+  rt.Audio().AddClip(hammer);
+  SetString toHammer("clip", "hammer");
+  source.Reflect(toHammer);
+  EXPECT_EQ(source.clip, hammer);
+
+  SetString toTypo("clip", "hamer");
+  source.Reflect(toTypo);
+  EXPECT_EQ(source.clip, hammer);
+  EXPECT_TRUE(rt.GetLog().Contains("SoundSource on \"Footsteps\": no sound clip named \"hamer\""));
+
+  SetString toNone("clip", "");
+  source.Reflect(toNone);
+  EXPECT_EQ(source.clip, nullptr);
+}
+
 }  // namespace

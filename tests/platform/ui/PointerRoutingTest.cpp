@@ -219,4 +219,20 @@ TEST_F(ButtonFixture, BrokenWiringIsReportedNamingTheButton) {
   EXPECT_TRUE(rt.GetLog().Contains("Button on \"TapToPlay\": method \"PlayButtonPressed\" has no target"));
 }
 
+TEST_F(RoutingFixture, ASpawnedButtonCallsTheCopyOfATargetInsideItsTemplate) {
+  SceneObject& tmpl = rt.CreateTemplate("Popup");
+  auto& menu = tmpl.AddComponent<GameMenu>();
+  SceneObject& buttonObj = rt.CreateObject("Ok", &tmpl);
+  auto& r = buttonObj.AddComponent<UiRect>();
+  r.sizeDelta = {100, 100};
+  auto& b = buttonObj.AddComponent<Button>();
+  b.target = &menu;
+  b.method = "PlayButtonPressed";
+
+  SceneObject& copy = rt.Spawn(tmpl);
+  Press({Down(225, 400), Up(225, 400)});
+  EXPECT_EQ(copy.GetComponent<GameMenu>()->played, 1);
+  EXPECT_EQ(menu.played, 0);
+}
+
 }  // namespace
