@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Runtime.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+using namespace platform;
+
+constexpr double kFrame = 1.0 / 60;
+
+void ExpectRect(const PixelRect& r, Vec2 min, Vec2 max) {
+  EXPECT_NEAR(r.min.x, min.x, 1e-3f);
+  EXPECT_NEAR(r.min.y, min.y, 1e-3f);
+  EXPECT_NEAR(r.max.x, max.x, 1e-3f);
+  EXPECT_NEAR(r.max.y, max.y, 1e-3f);
+}
+
+struct LayoutFixture : ::testing::Test {
+  Runtime rt;  // screen 450 x 800
+  UiRect& Rect(SceneObject& o, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+    auto& r = o.AddComponent<UiRect>();
+    r.anchorMin = aMin;
+    r.anchorMax = aMax;
+    r.pivot = pivot;
+    r.anchoredPosition = pos;
+    r.sizeDelta = size;
+    return r;
+  }
+};
+
+TEST_F(LayoutFixture, CentreAnchoredAtZeroSitsAtTheScreenCentre) {
+  auto& r = rt.CreateObject("Logo").AddComponent<UiRect>();
+  r.anchoredPosition = {0, 0};
+  EXPECT_EQ(r.ScreenPosition(), (Vec3{225, 400, 0}));
+  rt.Frame(kFrame);
+  ExpectRect(r.LaidOutRect(), {175, 350}, {275, 450});
+}
+
+struct PlaceCase {
+  const char* name;
+  Vec2 aMin, aMax, pivot, pos, size;
+  Vec2 min, max;
+};
+
+TEST_F(LayoutFixture, AnchorsPivotAndSizePlaceTheRectInTheScreen) {
+  const PlaceCase cases[] = {
+      {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
+      {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {40, 40}, {405, 755}, {445, 795}},
+      {"stretched full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {450, 800}},
+      {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20}, {440, 780}},
+      {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 60}, {0, 740}, {450, 800}},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& o = rt.CreateObject(c.name);
+    UiRect& r = Rect(o, c.aMin, c.aMax, c.pivot, c.pos, c.size);
+    ExpectRect(r.ScreenRect(), c.min, c.max);
+    rt.Frame(kFrame);
+    ExpectRect(r.LaidOutRect(), c.min, c.max);
+  }
+}
+
+TEST_F(LayoutFixture, ChildrenArePlacedInTheNearestAncestorRect) {
+  SceneObject& panel = rt.CreateObject("Panel");
+  UiRect& p = Rect(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {200, 100});
+  // A plain object between the two does not break the chain.
+  SceneObject& group = rt.CreateObject("Group", &panel);
+  SceneObject& badge = rt.CreateObject("Badge", &group);
+  UiRect& b = Rect(badge, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20});
+  ExpectRect(b.ScreenRect(), {305, 530}, {325, 550});
+
+  // Moving the parent moves the child at the next layout.
+  p.anchoredPosition = {0, 0};
+  rt.Frame(kFrame);
+  ExpectRect(b.LaidOutRect(), {305, 430}, {325, 450});
+  EXPECT_EQ(rt.Ui().RectCount(), 2u);
+}
+
+TEST_F(LayoutFixture, ScreenPositionCanBeSetDirectlyAndKeepsDepth) {
+  SceneObject& panel = rt.CreateObject("Panel");
+  Rect(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-50, -50});
+  SceneObject& label = rt.CreateObject("Counter", &panel);
+  UiRect& r = Rect(label, {0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {80, 30});
+
+  for (Vec3 target : {Vec3{100, 200, 12}, Vec3{-30, 900, -4}, Vec3{225, 400, 0}}) {
+    r.SetScreenPosition(target);
+    Vec3 got = r.ScreenPosition();
+    EXPECT_NEAR(got.x, target.x, 1e-3f);
+    EXPECT_NEAR(got.y, target.y, 1e-3f);
+    EXPECT_EQ(got.z, target.z);
+    // The anchored position is what moved, so layout keeps the element there.
+    rt.Frame(kFrame);
+    EXPECT_NEAR(r.LaidOutRect().min.x, target.x - 40, 1e-3f);
+    EXPECT_NEAR(r.LaidOutRect().min.y, target.y, 1e-3f);
+  }
+  EXPECT_NEAR(r.anchoredPosition.x, 225 - 25, 1e-3f);
+  EXPECT_NEAR(r.anchoredPosition.y, 400 - 25, 1e-3f);
+}
+
+TEST_F(LayoutFixture, LayoutFollowsTheScreenSize) {
+  auto& r = rt.CreateObject("Logo").AddComponent<UiRect>();
+  rt.Screen() = {1080, 1920};
+  rt.Frame(kFrame);
+  EXPECT_NEAR(r.LaidOutRect().Center().x, 540, 1e-3f);
+  EXPECT_NEAR(r.LaidOutRect().Center().y, 960, 1e-3f);
+}
+
+}  // namespace
