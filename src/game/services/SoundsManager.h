@@ -4,12 +4,9 @@
 
 #include <memory>
 
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Behaviour.h"
-
-namespace platform {
-class SoundSource;
-class SoundClip;
-}  // namespace platform
 
 namespace game {
 

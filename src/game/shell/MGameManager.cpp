@@ -15,7 +15,7 @@ namespace {
 void SetActive(const platform::Ref<platform::SceneObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
-void SetEnabled(const platform::Ref<platform::SoundSource>& s, bool on) {
+void EnableSource(const platform::Ref<platform::SoundSource>& s, bool on) {
   if (s) s->SetEnabled(on);
 }
 }  // namespace
@@ -47,9 +47,9 @@ void MGameManager::OnFrame() {
 void MGameManager::PlayButtonPressed() {
   LightPulseIfVibrating(RT());
   SetActive(rateUsBtn, false);
-  SetEnabled(mainmenuMusic, false);
-  SetEnabled(gameplayMusic, true);
-  SetEnabled(gameplayMusic2, true);
+  EnableSource(mainmenuMusic, false);
+  EnableSource(gameplayMusic, true);
+  EnableSource(gameplayMusic2, true);
   SetActive(crowdText, true);
   SetActive(coinsBar, false);
   SetActive(pauseBtn, true);

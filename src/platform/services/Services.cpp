@@ -1,5 +1,7 @@
 #include "platform/services/Services.h"
 
+#include <cstdio>
+
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -31,9 +33,24 @@ bool IsOpenableUrl(const std::string& url) {
   return false;
 }
 
+std::string EscapeForLog(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 bool RecordingUrlOpener::Open(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    log_.Warning("refused to open address \"" + url + "\": only https and market addresses are opened");
+    log_.Warning("refused to open address \"" + EscapeForLog(url) +
+                 "\": only https and market addresses are opened");
     return false;
   }
   opened.push_back(url);

@@ -122,6 +122,8 @@ class UrlOpener {
 
 // True for the addresses the game may open: https://host... and market://...
 bool IsOpenableUrl(const std::string& url);
+// Control characters as \xNN, so outside text cannot forge log lines.
+std::string EscapeForLog(const std::string& text);
 
 class RecordingUrlOpener : public UrlOpener {
  public:
