@@ -1,0 +1,379 @@
+#include "platform/navigation/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/Walkable.h"
+
+namespace platform {
+
+namespace {
+
+float Length2(Vec2 a) {
+  return std::sqrt(a.x * a.x + a.y * a.y);
+}
+
+std::string Describe(Vec3 p) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return buf;
+}
+
+// Pairs closer than this many times their radii sum are kept for the step's passes, so that
+// agents pushed toward each other during a pass are still seen.
+constexpr float kPairMargin = 1.25f;
+constexpr int kSeparationPasses = 4;
+constexpr float kArrive = 1e-4f;
+// An agent that gains less than this share of its step toward the goal is blocked.
+constexpr float kBlockedGain = 0.25f;
+
+}  // namespace
+
+NavWorld::NavWorld(Runtime& rt) : Subsystem(rt) {}
+
+NavWorld::~NavWorld() = default;
+
+// ---- registration ----
+
+void NavWorld::AddAgent(NavAgent& a) {
+  a.navIndex_ = agents_.size();
+  agents_.push_back(&a);
+}
+
+void NavWorld::RemoveAgent(NavAgent& a) {
+  size_t i = a.navIndex_;
+  if (i >= agents_.size() || agents_[i] != &a) return;
+  // Erase keeps the attach order for the rest, so a destroyed agent does not reorder a run.
+  agents_.erase(agents_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t k = i; k < agents_.size(); ++k) agents_[k]->navIndex_ = k;
+}
+
+void NavWorld::AddPiece(Walkable& w) {
+  w.navIndex_ = pieces_.size();
+  pieces_.push_back(&w);
+  dirty_ = true;
+}
+
+void NavWorld::RemovePiece(Walkable& w) {
+  size_t i = w.navIndex_;
+  if (i >= pieces_.size() || pieces_[i] != &w) return;
+  pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t k = i; k < pieces_.size(); ++k) pieces_[k]->navIndex_ = k;
+  dirty_ = true;
+}
+
+// ---- the area ----
+
+void NavWorld::Rebuild() {
+  dirty_ = false;
+  scratchArea_.Clear();
+  for (Walkable* w : pieces_) {
+    if (!w->IsActiveAndEnabled()) continue;
+    float height = 0;
+    std::string why;
+    const char* shapeWhy = nullptr;
+    bool ok = w->WorldOutline(outline_, height, &why);
+    if (ok && !scratchArea_.AddPiece(outline_, height, &shapeWhy)) {
+      ok = false;
+      why = std::string("its outline is unusable: ") + shapeWhy;
+    }
+    if (!ok) {
+      if (w->reported_ != why)
+        rt_.GetLog().Error("Walkable on \"" + w->Owner().Name() +
+                           "\" is left out of the walkable area: " + why);
+      w->reported_ = why;
+    } else {
+      w->reported_.clear();
+    }
+  }
+  if (scratchArea_.SameShapeAs(area_)) return;
+  scratchArea_.Finish();
+  std::swap(area_, scratchArea_);
+}
+
+const WalkableArea& NavWorld::Area() {
+  Refresh();
+  return area_;
+}
+
+bool NavWorld::IsOnWalkable(Vec3 p, float tolerance) {
+  Refresh();
+  return area_.PieceAt(p, tolerance, verticalTolerance_) >= 0;
+}
+
+std::optional<Vec3> NavWorld::ClosestPoint(Vec3 p) {
+  Refresh();
+  Vec3 out;
+  if (!area_.ClosestPoint(p, &out)) return std::nullopt;
+  return out;
+}
+
+bool NavWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+  Refresh();
+  corners.clear();
+  if (area_.PieceAt(from, kOnAreaTolerance, verticalTolerance_) < 0) return false;
+  if (area_.PieceAt(to, kOnAreaTolerance, verticalTolerance_) < 0) return false;
+  std::vector<Vec2> flat;
+  if (!area_.FindPath({from.x, from.z}, {to.x, to.z}, flat)) return false;
+  for (Vec2 c : flat) {
+    int piece = area_.PieceAt({c.x, to.y, c.y}, WalkableArea::kJoin * 2, 1e30f);
+    float h = piece >= 0 ? area_.GetPiece(static_cast<size_t>(piece)).height : to.y;
+    corners.push_back({c.x, h, c.y});
+  }
+  return true;
+}
+
+bool NavWorld::AgentOnArea(const NavAgent& agent) {
+  Refresh();
+  return area_.PieceAt(agent.Owner().Position(), kOnAreaTolerance, verticalTolerance_, agent.pieceHint_) >= 0;
+}
+
+bool NavWorld::Plan(NavAgent& agent, Vec3 target, std::string* why) {
+  Refresh();
+  Vec3 from = agent.Owner().Position();
+  if (area_.PieceAt(from, kOnAreaTolerance, verticalTolerance_, agent.pieceHint_) < 0) {
+    *why = "the agent at " + Describe(from) + " is not on the walkable area";
+    return false;
+  }
+  Vec3 dest;
+  int piece = -1;
+  area_.ClosestPoint(target, &dest, &piece, true);
+  float off = Length2({target.x - dest.x, target.z - dest.z});
+  if (off > destinationReach_) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f units off the walkable area (reach %.2f)", static_cast<double>(off),
+                  static_cast<double>(destinationReach_));
+    *why = "the target " + Describe(target) + " is " + buf;
+    return false;
+  }
+  std::vector<Vec2> corners;
+  if (!area_.FindPath({from.x, from.z}, {dest.x, dest.z}, corners)) {
+    *why = "no way leads from " + Describe(from) + " to " + Describe(dest);
+    return false;
+  }
+  agent.corners_ = std::move(corners);
+  agent.destination_ = dest;
+  agent.hasPath_ = true;
+  agent.arrived_ = false;
+  return true;
+}
+
+// ---- movement ----
+
+void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
+  auto& corners = agent.corners_;
+  // A push may have opened a straight line past the next corner.
+  while (corners.size() >= 2 && area_.SegmentInside(p, corners[1])) corners.erase(corners.begin());
+  while (!corners.empty()) {
+    Vec2 target = corners.front();
+    Vec2 d = target - p;
+    float dist = Length2(d);
+    if (corners.size() == 1) {
+      float left = dist - agent.stoppingDistance;
+      if (left <= kArrive) {
+        agent.Arrive();
+        return;
+      }
+      if (step <= 0) return;
+      float move = std::min(step, left);
+      p = p + d * (move / dist);
+      if (move >= left - kArrive) agent.Arrive();
+      return;
+    }
+    if (step <= 0) return;
+    if (dist <= step) {
+      p = target;
+      step -= dist;
+      corners.erase(corners.begin());
+    } else {
+      p = p + d * (step / dist);
+      return;
+    }
+  }
+}
+
+void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
+  (void)realSeconds;
+  // Track pieces may have been moved by code; re-reading a few outlines is cheap.
+  Rebuild();
+  if (!(scaledSeconds > 0)) return;
+  const float dt = scaledSeconds;
+
+  live_.clear();
+  pos_.clear();
+  for (NavAgent* a : agents_) {
+    if (!a->IsActiveAndEnabled()) continue;
+    Vec3 p = a->Owner().Position();
+    int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
+    if (piece < 0) {
+      // Off the area (carried or thrown away by other code): it waits, keeping its path.
+      a->velocity_ = {};
+      continue;
+    }
+    a->pieceHint_ = piece;
+    Vec2 flat{p.x, p.z};
+    Vec2 moved = flat;
+    float step = std::max(0.0f, a->speed) * dt;
+    float goalDistance = 0;
+    if (a->hasPath_) {
+      Vec2 g = a->corners_.back() - flat;
+      goalDistance = Length2(g);
+      Advance(*a, moved, step);
+    }
+    live_.push_back(
+        {a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat, piece});
+    pos_.push_back(moved);
+  }
+
+  Separate();
+  ArriveByContact();
+
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Live& l = live_[i];
+    NavAgent& a = *l.agent;
+    Vec2 p = pos_[i];
+    if (l.weight > 0 &&
+        area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece) < 0) {
+      // Pushed over an edge: back onto the closest point of the area.
+      Vec3 c;
+      int piece = -1;
+      if (area_.ClosestPoint({p.x, l.y, p.y}, &c, &piece)) {
+        p = {c.x, c.z};
+        a.pieceHint_ = piece;
+      }
+    }
+    Vec2 delta = p - l.start;
+    if (delta.x == 0 && delta.y == 0) {
+      a.velocity_ = {};
+      continue;
+    }
+    Vec3 world = a.Owner().Position();
+    a.Owner().SetPosition({p.x, world.y, p.y});
+    a.velocity_ = Vec3{delta.x, 0, delta.y} * (1.0f / dt);
+    if (a.updateRotation && a.velocity_.LengthSquared() > 1e-8f)
+      a.Owner().SetRotation(Quat::LookRotation(a.velocity_));
+  }
+}
+
+void NavWorld::ArriveByContact() {
+  // Several agents cannot all stand on one point: one that touches another bound for the same
+  // place, and either that one has arrived or both are as close as they can get, stops there.
+  // Arrivals spread through a crowd frame by frame, so it settles around the point.
+  auto sameGoal = [](const NavAgent& a, const NavAgent& b) {
+    float dx = a.destination_.x - b.destination_.x, dz = a.destination_.z - b.destination_.z;
+    return dx * dx + dz * dz < 1e-6f;
+  };
+  auto tryArrive = [&](uint32_t self, uint32_t other, float reach) {
+    NavAgent& a = *live_[self].agent;
+    const NavAgent& b = *live_[other].agent;
+    if (!a.hasPath_ || a.corners_.size() != 1 || !(b.hasPath_ || b.arrived_) || !sameGoal(a, b)) return;
+    Vec2 d = a.corners_.front() - pos_[self];
+    float d2 = d.x * d.x + d.y * d.y;
+    if (d2 <= reach * reach) {
+      a.Arrive();
+      return;
+    }
+    // Against an arrived one it stops once it is blocked: it slides past while it still gains.
+    const Live& l = live_[self];
+    float gained = l.goalDistance - std::sqrt(d2);
+    if (b.arrived_ && gained < kBlockedGain * l.step) a.Arrive();
+  };
+  for (auto [i, j] : pairs_) {
+    float reach = live_[i].radius + live_[j].radius;
+    Vec2 d = pos_[j] - pos_[i];
+    float touch = reach * 1.05f + 1e-3f;
+    if (d.x * d.x + d.y * d.y > touch * touch) continue;
+    tryArrive(i, j, reach);
+    tryArrive(j, i, reach);
+  }
+}
+
+void NavWorld::Separate() {
+  const size_t n = live_.size();
+  pairs_.clear();
+  if (n < 2) return;
+  float maxRadius = 0;
+  for (const Live& l : live_) maxRadius = std::max(maxRadius, l.radius);
+  if (maxRadius <= 0) return;
+  const float cell = 2 * maxRadius * kPairMargin;
+  const float inv = 1.0f / cell;
+
+  // Spatial hash: agents sorted by bucket with a counting sort; cells that share a bucket
+  // only cost a few extra distance checks.
+  size_t buckets = 1;
+  while (buckets < 2 * n) buckets <<= 1;
+  const uint32_t mask = static_cast<uint32_t>(buckets - 1);
+  auto bucket = [mask](int32_t cx, int32_t cz) {
+    uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
+    return h & mask;
+  };
+  cellX_.resize(n);
+  cellZ_.resize(n);
+  bucketOf_.resize(n);
+  bucketStart_.assign(buckets + 1, 0);
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    cellX_[i] = static_cast<int32_t>(std::floor(pos_[i].x * inv));
+    cellZ_[i] = static_cast<int32_t>(std::floor(pos_[i].y * inv));
+    bucketOf_[i] = bucket(cellX_[i], cellZ_[i]);
+    ++bucketStart_[bucketOf_[i] + 1];
+  }
+  for (size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+  // Fill in agent order so each bucket lists its agents in attach order.
+  cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+  for (size_t i = 0; i < n; ++i) order_[cursor_[bucketOf_[i]]++] = static_cast<uint32_t>(i);
+
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t seen[9];
+    int seenCount = 0;
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) {
+        uint32_t b = bucket(cellX_[i] + dx, cellZ_[i] + dz);
+        bool dup = false;
+        for (int k = 0; k < seenCount; ++k) dup = dup || seen[k] == b;
+        if (dup) continue;
+        seen[seenCount++] = b;
+        for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
+          uint32_t j = order_[k];
+          if (j <= i) continue;
+          if (live_[i].weight + live_[j].weight <= 0) continue;
+          if (std::fabs(live_[i].y - live_[j].y) > verticalTolerance_) continue;
+          float reach = (live_[i].radius + live_[j].radius) * kPairMargin;
+          Vec2 d = pos_[j] - pos_[i];
+          if (d.x * d.x + d.y * d.y < reach * reach) pairs_.emplace_back(static_cast<uint32_t>(i), j);
+        }
+      }
+  }
+  // Neighbour buckets are visited in hash order; sorting makes the passes independent of it.
+  std::sort(pairs_.begin(), pairs_.end());
+
+  for (int pass = 0; pass < kSeparationPasses; ++pass)
+    for (auto [i, j] : pairs_) {
+      const Live& a = live_[i];
+      const Live& b = live_[j];
+      float want = a.radius + b.radius;
+      Vec2 d = pos_[j] - pos_[i];
+      float d2 = d.x * d.x + d.y * d.y;
+      if (d2 >= want * want) continue;
+      float dist = std::sqrt(d2);
+      Vec2 dir;
+      if (dist < 1e-6f) {
+        // Agents on the same spot part along a direction fixed by their order.
+        float angle = 2.3999632f * static_cast<float>(i + 7 * j);
+        dir = {std::cos(angle), std::sin(angle)};
+      } else {
+        dir = d * (1.0f / dist);
+      }
+      float overlap = want - dist;
+      float total = a.weight + b.weight;
+      pos_[i] = pos_[i] - dir * (overlap * a.weight / total);
+      pos_[j] = pos_[j] + dir * (overlap * b.weight / total);
+    }
+}
+
+}  // namespace platform
