@@ -140,6 +140,10 @@ bool NavWorld::Plan(NavAgent& agent, Vec3 target, std::string* why) {
     *why = "the agent at " + Describe(from) + " is not on the walkable area";
     return false;
   }
+  if (!std::isfinite(target.x) || !std::isfinite(target.z)) {
+    *why = "the target " + Describe(target) + " is not a finite position";
+    return false;
+  }
   Vec3 dest;
   int piece = -1;
   area_.ClosestPoint(target, &dest, &piece, true);
@@ -283,8 +287,9 @@ void NavWorld::ArriveByContact() {
     float gained = l.goalDistance - std::sqrt(d2);
     if (b.arrived_ && gained < kBlockedGain * l.step) a.Arrive();
   };
-  for (auto [i, j] : pairs_) {
-    float reach = live_[i].radius + live_[j].radius;
+  for (const Pair& pr : pairs_) {
+    uint32_t i = pr.i, j = pr.j;
+    float reach = pr.want;
     Vec2 d = pos_[j] - pos_[i];
     float touch = reach * 1.05f + 1e-3f;
     if (d.x * d.x + d.y * d.y > touch * touch) continue;
@@ -298,81 +303,86 @@ void NavWorld::Separate() {
   pairs_.clear();
   if (n < 2) return;
   float maxRadius = 0;
-  for (const Live& l : live_) maxRadius = std::max(maxRadius, l.radius);
+  Vec2 lo = pos_[0], hi = pos_[0];
+  for (size_t i = 0; i < n; ++i) {
+    maxRadius = std::max(maxRadius, live_[i].radius);
+    lo = {std::min(lo.x, pos_[i].x), std::min(lo.y, pos_[i].y)};
+    hi = {std::max(hi.x, pos_[i].x), std::max(hi.y, pos_[i].y)};
+  }
   if (maxRadius <= 0) return;
-  const float cell = 2 * maxRadius * kPairMargin;
-  const float inv = 1.0f / cell;
 
-  // Spatial hash: agents sorted by bucket with a counting sort; cells that share a bucket
-  // only cost a few extra distance checks.
-  size_t buckets = 1;
-  while (buckets < 2 * n) buckets <<= 1;
-  const uint32_t mask = static_cast<uint32_t>(buckets - 1);
-  auto bucket = [mask](int32_t cx, int32_t cz) {
-    uint32_t h = static_cast<uint32_t>(cx) * 73856093u ^ static_cast<uint32_t>(cz) * 19349663u;
-    return h & mask;
-  };
-  cellX_.resize(n);
-  cellZ_.resize(n);
-  bucketOf_.resize(n);
-  bucketStart_.assign(buckets + 1, 0);
+  // A dense grid over the agents' bounds, cells at least one contact wide. Agents spread over
+  // a huge area get larger cells, so the grid never has many more cells than agents.
+  float cell = 2 * maxRadius * kPairMargin;
+  const double maxCells = 4.0 * static_cast<double>(n) + 64;
+  auto span = [&](float extent) { return std::floor(static_cast<double>(extent) / cell) + 1; };
+  while (span(hi.x - lo.x) * span(hi.y - lo.y) > maxCells) cell *= 2;
+  const float inv = 1.0f / cell;
+  const auto cols = static_cast<int32_t>(span(hi.x - lo.x));
+  const auto rows = static_cast<int32_t>(span(hi.y - lo.y));
+  const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+
+  // Counting sort by cell; stable, so each cell lists its agents in attach order.
+  cellOf_.resize(n);
+  cellStart_.assign(cells + 1, 0);
   order_.resize(n);
   for (size_t i = 0; i < n; ++i) {
-    cellX_[i] = static_cast<int32_t>(std::floor(pos_[i].x * inv));
-    cellZ_[i] = static_cast<int32_t>(std::floor(pos_[i].y * inv));
-    bucketOf_[i] = bucket(cellX_[i], cellZ_[i]);
-    ++bucketStart_[bucketOf_[i] + 1];
+    int32_t cx = std::min(cols - 1, static_cast<int32_t>((pos_[i].x - lo.x) * inv));
+    int32_t cz = std::min(rows - 1, static_cast<int32_t>((pos_[i].y - lo.y) * inv));
+    cellOf_[i] = static_cast<uint32_t>(cz * cols + cx);
+    ++cellStart_[cellOf_[i] + 1];
   }
-  for (size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  // Fill in agent order so each bucket lists its agents in attach order.
-  cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-  for (size_t i = 0; i < n; ++i) order_[cursor_[bucketOf_[i]]++] = static_cast<uint32_t>(i);
+  for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < n; ++i) order_[cursor_[cellOf_[i]]++] = static_cast<uint32_t>(i);
 
-  for (size_t i = 0; i < n; ++i) {
-    uint32_t seen[9];
-    int seenCount = 0;
-    for (int dz = -1; dz <= 1; ++dz)
-      for (int dx = -1; dx <= 1; ++dx) {
-        uint32_t b = bucket(cellX_[i] + dx, cellZ_[i] + dz);
-        bool dup = false;
-        for (int k = 0; k < seenCount; ++k) dup = dup || seen[k] == b;
-        if (dup) continue;
-        seen[seenCount++] = b;
-        for (uint32_t k = bucketStart_[b]; k < bucketStart_[b + 1]; ++k) {
-          uint32_t j = order_[k];
-          if (j <= i) continue;
-          if (live_[i].weight + live_[j].weight <= 0) continue;
-          if (std::fabs(live_[i].y - live_[j].y) > verticalTolerance_) continue;
-          float reach = (live_[i].radius + live_[j].radius) * kPairMargin;
-          Vec2 d = pos_[j] - pos_[i];
-          if (d.x * d.x + d.y * d.y < reach * reach) pairs_.emplace_back(static_cast<uint32_t>(i), j);
-        }
+  auto consider = [&](uint32_t i, uint32_t j) {
+    const Live& a = live_[i];
+    const Live& b = live_[j];
+    float total = a.weight + b.weight;
+    if (total <= 0) return;
+    if (std::fabs(a.y - b.y) > verticalTolerance_) return;
+    float want = a.radius + b.radius;
+    float reach = want * kPairMargin;
+    Vec2 d = pos_[j] - pos_[i];
+    if (d.x * d.x + d.y * d.y >= reach * reach) return;
+    pairs_.push_back({i, j, want, a.weight / total, b.weight / total});
+  };
+  // Each cell against itself and four of its neighbours finds every close pair once.
+  for (int32_t cz = 0; cz < rows; ++cz)
+    for (int32_t cx = 0; cx < cols; ++cx) {
+      size_t c = static_cast<size_t>(cz * cols + cx);
+      uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+      if (begin == end) continue;
+      for (uint32_t k = begin; k < end; ++k)
+        for (uint32_t m = k + 1; m < end; ++m) consider(order_[k], order_[m]);
+      const int32_t nx[4] = {cx + 1, cx - 1, cx, cx + 1};
+      const int32_t nz[4] = {cz, cz + 1, cz + 1, cz + 1};
+      for (int q = 0; q < 4; ++q) {
+        if (nx[q] < 0 || nx[q] >= cols || nz[q] >= rows) continue;
+        size_t o = static_cast<size_t>(nz[q] * cols + nx[q]);
+        for (uint32_t k = begin; k < end; ++k)
+          for (uint32_t m = cellStart_[o]; m < cellStart_[o + 1]; ++m) consider(order_[k], order_[m]);
       }
-  }
-  // Neighbour buckets are visited in hash order; sorting makes the passes independent of it.
-  std::sort(pairs_.begin(), pairs_.end());
+    }
 
   for (int pass = 0; pass < kSeparationPasses; ++pass)
-    for (auto [i, j] : pairs_) {
-      const Live& a = live_[i];
-      const Live& b = live_[j];
-      float want = a.radius + b.radius;
-      Vec2 d = pos_[j] - pos_[i];
+    for (const Pair& pr : pairs_) {
+      Vec2 d = pos_[pr.j] - pos_[pr.i];
       float d2 = d.x * d.x + d.y * d.y;
-      if (d2 >= want * want) continue;
+      if (d2 >= pr.want * pr.want) continue;
       float dist = std::sqrt(d2);
       Vec2 dir;
       if (dist < 1e-6f) {
         // Agents on the same spot part along a direction fixed by their order.
-        float angle = 2.3999632f * static_cast<float>(i + 7 * j);
+        float angle = 2.3999632f * static_cast<float>(std::min(pr.i, pr.j) + 7 * std::max(pr.i, pr.j));
         dir = {std::cos(angle), std::sin(angle)};
       } else {
         dir = d * (1.0f / dist);
       }
-      float overlap = want - dist;
-      float total = a.weight + b.weight;
-      pos_[i] = pos_[i] - dir * (overlap * a.weight / total);
-      pos_[j] = pos_[j] + dir * (overlap * b.weight / total);
+      float overlap = pr.want - dist;
+      pos_[pr.i] = pos_[pr.i] - dir * (overlap * pr.shareI);
+      pos_[pr.j] = pos_[pr.j] + dir * (overlap * pr.shareJ);
     }
 }
 

@@ -90,9 +90,13 @@ class NavWorld : public Subsystem {
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;
-  std::vector<int32_t> cellX_, cellZ_;
-  std::vector<uint32_t> bucketStart_, cursor_, order_, bucketOf_;
-  std::vector<std::pair<uint32_t, uint32_t>> pairs_;
+  struct Pair {
+    uint32_t i, j;
+    float want;            // the distance they must keep
+    float shareI, shareJ;  // how much of a correction each takes
+  };
+  std::vector<uint32_t> cellOf_, cellStart_, cursor_, order_;
+  std::vector<Pair> pairs_;
   std::vector<Vec2> outline_;
 };
 

@@ -157,6 +157,7 @@ float WalkableArea::DistanceToPiece(const Piece& piece, Vec2 p) const {
 }
 
 int WalkableArea::PieceAt(Vec3 p, float tolerance, float vertical, int hint) const {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
   Vec2 q{p.x, p.z};
   auto holds = [&](const Piece& piece) {
     if (std::fabs(p.y - piece.height) > vertical) return false;

@@ -101,14 +101,16 @@ TEST_F(NavAgentTest, RefusesDestinationsItCannotPlan) {
       // Within reach of the edge: moved onto it.
       {"just beside the track", {8, 0, 40}, true},
       {"far beyond the end", {0, 0, 320}, false},
+      {"not a number", {std::nanf(""), 0, 40}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    a.ResetPath();
+    NavAgent& fresh = Agent("Fresh", {0, 0, 10});
     rt.GetLog().ClearRecent();
-    EXPECT_EQ(a.SetDestination(c.target), c.ok);
-    EXPECT_EQ(a.HasPath(), c.ok);
-    EXPECT_EQ(rt.GetLog().Contains("NavAgent on \"Runner\": SetDestination refused"), !c.ok);
+    EXPECT_EQ(fresh.SetDestination(c.target), c.ok);
+    EXPECT_EQ(fresh.HasPath(), c.ok);
+    EXPECT_EQ(rt.GetLog().Contains("NavAgent on \"Fresh\": SetDestination refused"), !c.ok);
+    rt.DestroyImmediate(&fresh.Owner());
   }
   // The destination beside the track is the closest point of its edge.
   ASSERT_TRUE(a.SetDestination({8, 0, 40}));
@@ -170,9 +172,14 @@ TEST_F(NavAgentTest, DisabledOrInactiveAgentsDoNotMove) {
   ASSERT_TRUE(inactive.SetDestination({3, 0, 40}));
   inactive.Owner().SetActive(false);
   EXPECT_FALSE(inactive.SetDestination({3, 0, 40}));
-  Run(60);
+  // Neither takes part in separation: an agent walks straight through where they stand.
+  NavAgent& mover = Agent("Mover", {-6, 0, 10}, 6);
+  ASSERT_TRUE(mover.SetDestination({6, 0, 10}));
+  Run(121);
   EXPECT_EQ(off.Owner().Position(), (Vec3{-3, 0, 10}));
   EXPECT_EQ(inactive.Owner().Position(), (Vec3{3, 0, 10}));
+  EXPECT_FALSE(mover.HasPath());
+  EXPECT_LT(Flat(mover.Owner().Position(), {6, 0, 10}), 1e-3f);
 }
 
 TEST_F(NavAgentTest, TimeScaleZeroFreezesAgents) {
@@ -181,9 +188,15 @@ TEST_F(NavAgentTest, TimeScaleZeroFreezesAgents) {
   Run(6);
   Vec3 at = a.Owner().Position();
   rt.SetTimeScale(0);
+  // Two agents put onto one spot stay overlapped while time stands still.
+  NavAgent& b = Agent("B", {3, 0, 20});
+  NavAgent& c = Agent("C", {3, 0, 20});
+  ASSERT_TRUE(b.SetDestination({3, 0, 30}));
+  ASSERT_TRUE(c.SetDestination({3, 0, 30}));
   Run(60);
   EXPECT_EQ(a.Owner().Position(), at);
   EXPECT_TRUE(a.HasPath());
+  EXPECT_EQ(b.Owner().Position(), c.Owner().Position());
   rt.SetTimeScale(0.5f);
   Run(60);
   EXPECT_NEAR(a.Owner().Position().z, at.z + 2.5f, 1e-3f);
