@@ -1,5 +1,7 @@
 #include "platform/navigation/NavAgent.h"
 
+#include <cmath>
+
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/navigation/NavWorld.h"

@@ -256,8 +256,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       a.velocity_ = {};
       continue;
     }
-    Vec3 world = a.Owner().Position();
-    a.Owner().SetPosition({p.x, world.y, p.y});
+    a.Owner().SetPosition({p.x, l.y, p.y});
     a.velocity_ = Vec3{delta.x, 0, delta.y} * (1.0f / dt);
     if (a.updateRotation && a.velocity_.LengthSquared() > 1e-8f)
       a.Owner().SetRotation(Quat::LookRotation(a.velocity_));
@@ -366,11 +365,13 @@ void NavWorld::Separate() {
       }
     }
 
-  for (int pass = 0; pass < kSeparationPasses; ++pass)
+  for (int pass = 0; pass < kSeparationPasses; ++pass) {
+    bool pushed = false;
     for (const Pair& pr : pairs_) {
       Vec2 d = pos_[pr.j] - pos_[pr.i];
       float d2 = d.x * d.x + d.y * d.y;
       if (d2 >= pr.want * pr.want) continue;
+      pushed = true;
       float dist = std::sqrt(d2);
       Vec2 dir;
       if (dist < 1e-6f) {
@@ -384,6 +385,8 @@ void NavWorld::Separate() {
       pos_[pr.i] = pos_[pr.i] - dir * (overlap * pr.shareI);
       pos_[pr.j] = pos_[pr.j] + dir * (overlap * pr.shareJ);
     }
+    if (!pushed) break;
+  }
 }
 
 }  // namespace platform
