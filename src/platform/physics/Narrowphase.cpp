@@ -161,7 +161,8 @@ float SegmentBoxDistSq(Vec3 p0, Vec3 p1, const WorldShape& box, float* tOut) {
       if (t > 0 && t < 1) cuts[n++] = t;
     }
   }
-  std::sort(cuts, cuts + n);
+  for (int i = 1; i < n; ++i)  // at most eight values
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
   float best = INFINITY, bestT = 0;
   for (int k = 0; k + 1 < n; ++k) {
     float t0 = cuts[k], t1 = cuts[k + 1];

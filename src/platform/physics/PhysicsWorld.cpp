@@ -295,19 +295,70 @@ void PhysicsWorld::IntegrateBodies(float dt) {
   }
 }
 
-void PhysicsWorld::ComputeShape(VolumeSlot& s) {
-  const TriggerVolume& v = *s.volume;
-  const SceneObject& o = *s.owner;
-  Quat q = o.Rotation();
-  Vec3 sc = o.LossyScale();
-  WorldShape w;
-  w.center = o.TransformPoint(v.center);
+namespace {
+
+// Rotation matrix columns of a unit quaternion.
+void Columns(Quat q, Vec3 out[3]) {
   float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
   float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
   float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  w.axis[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
-  w.axis[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
-  w.axis[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+  out[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+  out[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+  out[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+}
+
+}  // namespace
+
+// The same placement as SceneObject::TransformPoint, Rotation and LossyScale, in one walk.
+PhysicsWorld::Pose PhysicsWorld::WorldPose(const SceneObject& o, bool withLinear) {
+  Pose p;
+  const SceneObject* parent = o.Parent();
+  if (!parent) {
+    p.origin = o.LocalPosition();
+    p.rotation = o.LocalRotation();
+    p.scale = o.LocalScale();
+  } else {
+    // Siblings come one after another in registration order: one cached parent serves them.
+    if (parent != cachedParent_) {
+      cachedParentPose_ = WorldPose(*parent, true);
+      cachedParent_ = parent;
+    }
+    const Pose& pp = cachedParentPose_;
+    p.origin = pp.Apply(o.LocalPosition());
+    p.rotation = pp.rotation * o.LocalRotation();
+    p.scale = Scale(pp.scale, o.LocalScale());
+  }
+  if (withLinear) {
+    Vec3 r[3];
+    Columns(o.LocalRotation(), r);
+    Vec3 ls = o.LocalScale();
+    Vec3 local[3] = {r[0] * ls.x, r[1] * ls.y, r[2] * ls.z};
+    for (int i = 0; i < 3; ++i) p.linear[i] = parent ? cachedParentPose_.Linear(local[i]) : local[i];
+  }
+  return p;
+}
+
+void PhysicsWorld::ComputeShape(VolumeSlot& s) {
+  const TriggerVolume& v = *s.volume;
+  const SceneObject& o = *s.owner;
+  Pose pose = WorldPose(o, false);
+  Vec3 sc = pose.scale;
+  WorldShape w;
+  w.center = pose.origin;
+  if (v.center != Vec3{}) {
+    // TransformPoint of the offset: through the object's own placement, then its parent's.
+    Vec3 local = o.LocalPosition() + o.LocalRotation() * Scale(o.LocalScale(), v.center);
+    w.center = o.Parent() ? cachedParentPose_.Apply(local) : local;
+  }
+  // Turning is rarer than moving: keep the axes while the rotation holds.
+  if (pose.rotation == s.rotation) {
+    w.axis[0] = s.shape.axis[0];
+    w.axis[1] = s.shape.axis[1];
+    w.axis[2] = s.shape.axis[2];
+  } else {
+    Columns(pose.rotation, w.axis);
+    s.rotation = pose.rotation;
+  }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
   bool bad = false;
   if (v.shape == TriggerVolume::Shape::Box) {
@@ -321,18 +372,22 @@ void PhysicsWorld::ComputeShape(VolumeSlot& s) {
     w.radius = std::fabs(v.radius) * std::max(as.x, as.z);
     w.halfSegment = std::max(0.0f, std::fabs(v.height) * as.y * 0.5f - w.radius);
   }
-  if (bad && !s.warned) {
-    s.warned = true;
-    rt_.GetLog().Error("TriggerVolume on \"" + o.Name() + "\": negative size " + Describe(v.size) +
-                       " or radius " + std::to_string(v.radius) + " / height " + std::to_string(v.height) +
-                       "; using absolute values");
-  }
+  if (bad && !s.warned) ReportBadShape(s);
   s.shape = w;
   s.box = BoundsOf(w);
 }
 
+void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
+  s.warned = true;
+  const TriggerVolume& v = *s.volume;
+  rt_.GetLog().Error("TriggerVolume on \"" + s.owner->Name() + "\": negative size " + Describe(v.size) +
+                     " or radius " + std::to_string(v.radius) + " / height " + std::to_string(v.height) +
+                     "; using absolute values");
+}
+
 void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
+  cachedParent_ = nullptr;
   double sum[3] = {0, 0, 0}, sumSq[3] = {0, 0, 0};
   int live = 0;
   for (VolumeSlot& s : slots_) {

@@ -94,6 +94,7 @@ class PhysicsWorld : public Subsystem {
     bool warned = false;  // bad content already reported
     WorldShape shape;
     Aabb box;
+    Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
   };
   struct Contact {
     uint64_t key;  // lower serial in the high half: sorting gives registration order
@@ -120,6 +121,18 @@ class PhysicsWorld : public Subsystem {
     Vec2 center;
   };
 
+  // An object's world placement: the linear part and origin of TransformPoint, the rotation
+  // and the lossy scale.
+  struct Pose {
+    Vec3 linear[3];  // filled only when asked for
+    Vec3 origin;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    Vec3 Linear(Vec3 v) const { return linear[0] * v.x + linear[1] * v.y + linear[2] * v.z; }
+    Vec3 Apply(Vec3 v) const { return origin + Linear(v); }
+  };
+  Pose WorldPose(const SceneObject& o, bool withLinear);
+
   static uint64_t Key(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
   }
@@ -131,6 +144,7 @@ class PhysicsWorld : public Subsystem {
   void IntegrateBodies(float dt);
   void RefreshVolumes();
   void ComputeShape(VolumeSlot& s);
+  [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   void SortAndSplit();
   void FindPairs();
   void Consider(const SweepEntry& a, const SweepEntry& b);
@@ -150,6 +164,9 @@ class PhysicsWorld : public Subsystem {
   uint32_t nextSerial_ = 1;
   std::vector<Body*> bodies_;  // null where one was removed
   std::vector<uint32_t> freeBodies_;
+
+  const SceneObject* cachedParent_ = nullptr;
+  Pose cachedParentPose_;
 
   int axis_ = 2;
   bool axisChanged_ = true;
