@@ -131,6 +131,14 @@ TEST_F(PhysicsTest, BadLayersAreReportedAndSafe) {
   Step();
   EXPECT_EQ(rt.GetLog().CountContaining("TriggerVolume on \"A\": layer -2 is outside 0..31"), 1u);
   EXPECT_EQ(rt.Physics().ContactCount(), 1u);  // treated as layer 0
+
+  // A negative size is named once and read as its absolute value.
+  SceneObject& c = Box("C", {10, 0, 0}, {-2, 1, 1});
+  Box("D", {11.4f, 0, 0}, {1, 1, 1});
+  Step();
+  Step();
+  EXPECT_EQ(rt.GetLog().CountContaining("TriggerVolume on \"C\": negative size"), 1u);
+  EXPECT_TRUE(rt.Physics().IsTouching(c, *rt.FindObject("D")));
 }
 
 TEST_F(PhysicsTest, OrientedBoxesScaleAndRotateWithTheirObject) {
@@ -337,6 +345,7 @@ TEST_F(PhysicsTest, CallbacksMaySpawnAndDestroyWhilePairsArePending) {
 TEST_F(PhysicsTest, SpawnedCopiesOfATemplateCollideButTheTemplateNever) {
   SceneObject& tpl = rt.CreateTemplate("Runner");
   tpl.AddComponent<TriggerVolume>().SetCapsule({}, 0.3f, 1.8f);
+  tpl.AddComponent<Body>().isKinematic = true;
   tpl.AddComponent<Recorder>().journal = &journal;
   Box("Gate", {0, 0, 0}, {6, 3, 0.5f});
   EXPECT_EQ(Step(), Lines{});
@@ -344,6 +353,11 @@ TEST_F(PhysicsTest, SpawnedCopiesOfATemplateCollideButTheTemplateNever) {
   EXPECT_EQ(Step(), (Lines{"Gate enter Runner", "Runner enter Gate"}));
   EXPECT_FALSE(rt.Physics().IsTouching(tpl, *rt.FindObject("Gate")));
   EXPECT_TRUE(rt.Physics().IsTouching(copy, *rt.FindObject("Gate")));
+  // The copy's body is its own: made dynamic, it falls while the template stays put.
+  copy.GetComponent<Body>()->isKinematic = false;
+  Step();
+  EXPECT_LT(copy.Position().y, 0);
+  EXPECT_EQ(tpl.Position().y, 0);
 }
 
 }  // namespace
