@@ -57,6 +57,8 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    keys_.push_back({0, 0, slot, 0, 0, 0});
+    listed_.push_back(0);
   }
   VolumeSlot& s = slots_[slot];
   s = VolumeSlot{};
@@ -73,6 +75,7 @@ void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
   s.owner = nullptr;
   s.live = false;
   s.serial = 0;  // contacts naming the old serial no longer hold
+  keys_[static_cast<size_t>(v.slot_)].live = 0;
   freeSlots_.push_back(static_cast<uint32_t>(v.slot_));
   v.slot_ = -1;
 }
@@ -310,71 +313,88 @@ void Columns(Quat q, Vec3 out[3]) {
 }  // namespace
 
 // The same placement as SceneObject::TransformPoint, Rotation and LossyScale, in one walk.
-PhysicsWorld::Pose PhysicsWorld::WorldPose(const SceneObject& o, bool withLinear) {
-  Pose p;
+void PhysicsWorld::WorldPose(const SceneObject& o, Pose* out) {
+  Pose parentPose;
   const SceneObject* parent = o.Parent();
+  if (parent) WorldPose(*parent, &parentPose);
+  Vec3 r[3];
+  Columns(o.LocalRotation(), r);
+  Vec3 ls = o.LocalScale();
+  Vec3 local[3] = {r[0] * ls.x, r[1] * ls.y, r[2] * ls.z};
+  for (int i = 0; i < 3; ++i) out->linear[i] = parent ? parentPose.Linear(local[i]) : local[i];
+  out->origin = parent ? parentPose.Apply(o.LocalPosition()) : o.LocalPosition();
+  out->rotation = parent ? parentPose.rotation * o.LocalRotation() : o.LocalRotation();
+  out->scale = parent ? Scale(parentPose.scale, ls) : ls;
+}
+
+bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
+  // Written field by field into the slot, comparing as it goes: whole-struct copies of
+  // freshly stored floats stall the loads that read them back.
+  const TriggerVolume& v = *s.volume;
+  const SceneObject& o = *s.owner;
+  const SceneObject* parent = o.Parent();
+  Vec3 centre;
+  Quat rot;
+  Vec3 sc;
   if (!parent) {
-    p.origin = o.LocalPosition();
-    p.rotation = o.LocalRotation();
-    p.scale = o.LocalScale();
+    rot = o.LocalRotation();
+    sc = o.LocalScale();
+    centre = v.center == Vec3{} ? o.LocalPosition() : o.LocalPosition() + rot * Scale(sc, v.center);
   } else {
     // Siblings come one after another in registration order: one cached parent serves them.
     if (parent != cachedParent_) {
-      cachedParentPose_ = WorldPose(*parent, true);
+      WorldPose(*parent, &cachedParentPose_);
       cachedParent_ = parent;
     }
     const Pose& pp = cachedParentPose_;
-    p.origin = pp.Apply(o.LocalPosition());
-    p.rotation = pp.rotation * o.LocalRotation();
-    p.scale = Scale(pp.scale, o.LocalScale());
+    rot = pp.rotation * o.LocalRotation();
+    sc = Scale(pp.scale, o.LocalScale());
+    Vec3 local = o.LocalPosition();
+    if (v.center != Vec3{}) local += o.LocalRotation() * Scale(o.LocalScale(), v.center);
+    centre = pp.Apply(local);
   }
-  if (withLinear) {
-    Vec3 r[3];
-    Columns(o.LocalRotation(), r);
-    Vec3 ls = o.LocalScale();
-    Vec3 local[3] = {r[0] * ls.x, r[1] * ls.y, r[2] * ls.z};
-    for (int i = 0; i < 3; ++i) p.linear[i] = parent ? cachedParentPose_.Linear(local[i]) : local[i];
-  }
-  return p;
-}
-
-void PhysicsWorld::ComputeShape(VolumeSlot& s) {
-  const TriggerVolume& v = *s.volume;
-  const SceneObject& o = *s.owner;
-  Pose pose = WorldPose(o, false);
-  Vec3 sc = pose.scale;
-  WorldShape w;
-  w.center = pose.origin;
-  if (v.center != Vec3{}) {
-    // TransformPoint of the offset: through the object's own placement, then its parent's.
-    Vec3 local = o.LocalPosition() + o.LocalRotation() * Scale(o.LocalScale(), v.center);
-    w.center = o.Parent() ? cachedParentPose_.Apply(local) : local;
-  }
+  WorldShape& w = s.shape;
+  bool moved = !(centre == w.center);
+  w.center = centre;
+  bool reshaped = false;
   // Turning is rarer than moving: keep the axes while the rotation holds.
-  if (pose.rotation == s.rotation) {
-    w.axis[0] = s.shape.axis[0];
-    w.axis[1] = s.shape.axis[1];
-    w.axis[2] = s.shape.axis[2];
-  } else {
-    Columns(pose.rotation, w.axis);
-    s.rotation = pose.rotation;
+  if (!(rot == s.rotation)) {
+    Columns(rot, w.axis);
+    s.rotation = rot;
+    reshaped = true;
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
-  bool bad = false;
+  bool bad;
   if (v.shape == TriggerVolume::Shape::Box) {
-    w.kind = WorldShape::Kind::Box;
     bad = v.size.x < 0 || v.size.y < 0 || v.size.z < 0;
-    w.half = {as.x * std::fabs(v.size.x) * 0.5f, as.y * std::fabs(v.size.y) * 0.5f,
+    Vec3 half{as.x * std::fabs(v.size.x) * 0.5f, as.y * std::fabs(v.size.y) * 0.5f,
               as.z * std::fabs(v.size.z) * 0.5f};
+    if (w.kind != WorldShape::Kind::Box || !(half == w.half)) {
+      w.kind = WorldShape::Kind::Box;
+      w.half = half;
+      w.radius = w.halfSegment = 0;
+      reshaped = true;
+    }
   } else {
-    w.kind = WorldShape::Kind::Capsule;
     bad = v.radius < 0 || v.height < 0;
-    w.radius = std::fabs(v.radius) * std::max(as.x, as.z);
-    w.halfSegment = std::max(0.0f, std::fabs(v.height) * as.y * 0.5f - w.radius);
+    float radius = std::fabs(v.radius) * std::max(as.x, as.z);
+    float halfSegment = std::max(0.0f, std::fabs(v.height) * as.y * 0.5f - radius);
+    if (w.kind != WorldShape::Kind::Capsule || radius != w.radius || halfSegment != w.halfSegment) {
+      w.kind = WorldShape::Kind::Capsule;
+      w.radius = radius;
+      w.halfSegment = halfSegment;
+      w.half = {};
+      reshaped = true;
+    }
   }
   if (bad && !s.warned) ReportBadShape(s);
-  s.shape = w;
-  s.box = BoundsOf(w);
+  if (reshaped) {
+    Aabb b = BoundsOf(w);
+    s.extent = (b.max - b.min) * 0.5f;
+  }
+  s.box.min = centre - s.extent;
+  s.box.max = centre + s.extent;
+  return moved || reshaped;
 }
 
 void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
@@ -388,43 +408,55 @@ void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
 void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
   cachedParent_ = nullptr;
-  double sum[3] = {0, 0, 0}, sumSq[3] = {0, 0, 0};
-  int live = 0;
-  for (VolumeSlot& s : slots_) {
+  double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
+  size_t live = 0;
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    VolumeSlot& s = slots_[i];
+    SweepEntry& key = keys_[i];
+    key.live = 0;
     if (!s.volume) continue;
     bool wasLive = s.live;
     s.live = s.volume->IsActiveAndEnabled();
     if (!s.live) continue;
-    WorldShape before = s.shape;
     int layerBefore = s.layer;
     s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
-    ComputeShape(s);
+    bool changed = ComputeShape(s);
     // A volume that was not live at the last step gets its first test now.
-    s.isStatic = wasLive && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
-                 s.layer == layerBefore && s.shape == before;
+    s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
+                 s.layer == layerBefore;
     ++live;
     stats_.staticVolumes += s.isStatic ? 1 : 0;
-    for (int a = 0; a < 3; ++a) {
-      double c = 0.5 * (static_cast<double>(Axis(s.box.min, a)) + Axis(s.box.max, a));
-      sum[a] += c;
-      sumSq[a] += c * c;
-    }
+    // This step sweeps along the axis chosen before; the spread measured here picks the next.
+    key = {Axis(s.box.min, axis_),
+           Axis(s.box.max, axis_),
+           i,
+           static_cast<uint8_t>(s.isStatic ? 1 : 0),
+           static_cast<uint8_t>(s.layer),
+           1};
+    double cx = 0.5 * (static_cast<double>(s.box.min.x) + s.box.max.x);
+    double cy = 0.5 * (static_cast<double>(s.box.min.y) + s.box.max.y);
+    double cz = 0.5 * (static_cast<double>(s.box.min.z) + s.box.max.z);
+    sx += cx;
+    sy += cy;
+    sz += cz;
+    qx += cx * cx;
+    qy += cy * cy;
+    qz += cz * cz;
   }
-  stats_.liveVolumes = live;
+  liveCount_ = live;
+  stats_.liveVolumes = static_cast<int>(live);
+  stats_.sweepAxis = axis_;
   if (live > 1) {
     // Sweep along the axis of widest spread; the margin keeps it from flipping every step.
-    double var[3];
-    for (int a = 0; a < 3; ++a) var[a] = sumSq[a] / live - (sum[a] / live) * (sum[a] / live);
+    double n = static_cast<double>(live);
+    double var[3] = {qx / n - (sx / n) * (sx / n), qy / n - (sy / n) * (sy / n),
+                     qz / n - (sz / n) * (sz / n)};
     int best = axis_;
     for (int a = 0; a < 3; ++a)
       if (var[a] > 1.5 * var[best]) best = a;
-    if (best != axis_) {
-      axis_ = best;
-      axisChanged_ = true;
-    }
+    nextAxis_ = best;
   }
-  stats_.sweepAxis = axis_;
 }
 
 void PhysicsWorld::SortAndSplit() {
@@ -432,18 +464,18 @@ void PhysicsWorld::SortAndSplit() {
   // close to linear then. A new axis starts from scratch.
   sorted_.clear();
   for (uint32_t slot : order_) {
-    VolumeSlot& s = slots_[slot];
-    // A slot freed and taken again since the last step may be listed once already.
-    if (!s.volume || !s.live || s.sortedStep == step_) continue;
-    s.sortedStep = step_;
-    sorted_.push_back({Axis(s.box.min, axis_), Axis(s.box.max, axis_), slot, s.isStatic ? 1u : 0u});
+    const SweepEntry& k = keys_[slot];
+    if (k.live)
+      sorted_.push_back(k);
+    else
+      listed_[slot] = 0;
   }
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    VolumeSlot& s = slots_[i];
-    if (!s.volume || !s.live || s.sortedStep == step_) continue;
-    s.sortedStep = step_;
-    sorted_.push_back({Axis(s.box.min, axis_), Axis(s.box.max, axis_), i, s.isStatic ? 1u : 0u});
-  }
+  if (sorted_.size() < liveCount_)
+    for (uint32_t i = 0; i < keys_.size(); ++i)
+      if (keys_[i].live && !listed_[i]) {
+        listed_[i] = 1;
+        sorted_.push_back(keys_[i]);
+      }
   auto less = [](const SweepEntry& a, const SweepEntry& b) {
     return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
   };
@@ -466,9 +498,12 @@ void PhysicsWorld::SortAndSplit() {
   layersPresent_ = 0;
   for (const SweepEntry& e : sorted_) {
     order_.push_back(e.slot);
-    int layer = slots_[e.slot].layer;
-    byLayer_[layer].push_back(e);
-    layersPresent_ |= 1u << layer;
+    byLayer_[e.layer].push_back(e);
+    layersPresent_ |= 1u << e.layer;
+  }
+  if (nextAxis_ != axis_) {
+    axis_ = nextAxis_;
+    axisChanged_ = true;
   }
 }
 

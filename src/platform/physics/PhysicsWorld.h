@@ -85,8 +85,7 @@ class PhysicsWorld : public Subsystem {
     SceneObject* owner = nullptr;
     uint32_t serial = 0;  // registration order; unique, never reused
     int layer = 0;
-    int64_t bodyStep = -1;    // the step in which a dynamic body last moved this volume
-    int64_t sortedStep = -1;  // the step that last put it in the sweep order
+    int64_t bodyStep = -1;  // the step in which a dynamic body last moved this volume
     bool live = false;
     bool isStatic = false;
     bool switchedOff = false;  // went off since the last step: its contacts end silently
@@ -95,15 +94,21 @@ class PhysicsWorld : public Subsystem {
     WorldShape shape;
     Aabb box;
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
+    Vec3 extent;                // half size of the bounds, kept while the shape only moves
   };
   struct Contact {
     uint64_t key;  // lower serial in the high half: sorting gives registration order
     uint32_t slotLo, slotHi;
   };
+  // A volume's interval along the sweep axis; written by the refresh in slot order, so the
+  // sort and the sweep never go back to the (large, scattered) slots.
   struct SweepEntry {
     float lo, hi;
     uint32_t slot;
-    uint32_t isStatic;
+    uint8_t isStatic;
+    uint8_t layer;
+    uint8_t live;
+    uint8_t unused = 0;
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit };
   struct Event {
@@ -124,14 +129,14 @@ class PhysicsWorld : public Subsystem {
   // An object's world placement: the linear part and origin of TransformPoint, the rotation
   // and the lossy scale.
   struct Pose {
-    Vec3 linear[3];  // filled only when asked for
+    Vec3 linear[3];
     Vec3 origin;
     Quat rotation;
     Vec3 scale{1, 1, 1};
     Vec3 Linear(Vec3 v) const { return linear[0] * v.x + linear[1] * v.y + linear[2] * v.z; }
     Vec3 Apply(Vec3 v) const { return origin + Linear(v); }
   };
-  Pose WorldPose(const SceneObject& o, bool withLinear);
+  void WorldPose(const SceneObject& o, Pose* out);
 
   static uint64_t Key(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
@@ -143,7 +148,9 @@ class PhysicsWorld : public Subsystem {
 
   void IntegrateBodies(float dt);
   void RefreshVolumes();
-  void ComputeShape(VolumeSlot& s);
+  // True when the world shape changed. Inlined into the refresh loop so that what it writes
+  // is read back from registers, not from stores still in flight.
+  [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s);
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   void SortAndSplit();
   void FindPairs();
@@ -169,8 +176,12 @@ class PhysicsWorld : public Subsystem {
   Pose cachedParentPose_;
 
   int axis_ = 2;
+  int nextAxis_ = 2;
   bool axisChanged_ = true;
-  std::vector<uint32_t> order_;  // live slots sorted along the sweep axis, kept between steps
+  std::vector<SweepEntry> keys_;  // by slot
+  std::vector<uint8_t> listed_;   // by slot: the slot number is in order_
+  std::vector<uint32_t> order_;   // live slots sorted along the sweep axis, kept between steps
+  size_t liveCount_ = 0;
   std::vector<SweepEntry> sorted_;
   std::vector<SweepEntry> byLayer_[kLayerCount];
   uint32_t layersPresent_ = 0;
