@@ -57,6 +57,9 @@ Placement Obstacle(int i) {
 struct Scene {
   Runtime rt;
   SceneObject* squad = nullptr;
+  std::vector<SceneObject*> runners;
+  bool turning = false;
+  int tick = 0;
   float z = 0;
 
   explicit Scene(bool layered) {
@@ -75,12 +78,19 @@ struct Scene {
       r.SetLocalPosition(SpiralSlot(i) + Vec3{0, kRunnerHeight / 2, 0});
       r.SetLayer(layered ? kRunnerLayer : 0);
       r.AddComponent<TriggerVolume>().SetCapsule({}, kRunnerRadius, kRunnerHeight);
+      runners.push_back(&r);
     }
   }
   void Advance() {
     z += kSpeed * kStep;
     if (z > kTrack) z = 0;
     squad->SetPosition({0, 0, z});
+    if (turning) {
+      // Every runner turns a little each step, as when the squad steers.
+      static const Quat left = Quat::Euler(0, -5, 0), right = Quat::Euler(0, 5, 0);
+      ++tick;
+      for (SceneObject* r : runners) r->SetLocalRotation(tick % 2 ? left : right);
+    }
   }
 };
 
@@ -93,6 +103,7 @@ void Report(benchmark::State& state, const PhysicsWorld& w) {
 
 void BM_OurStep(benchmark::State& state) {
   Scene scene(state.range(0) != 0);
+  scene.turning = state.range(0) == 2;
   // Start where the squad crosses obstacles, and warm the sweep order.
   for (int i = 0; i < 200; ++i) {
     scene.Advance();
@@ -107,8 +118,9 @@ void BM_OurStep(benchmark::State& state) {
   Report(state, scene.rt.Physics());
   state.counters["meanContacts"] = contacts / static_cast<double>(state.iterations());
 }
-// Arg 1: runners ignore one another (the game's matrix). Arg 0: every pair is tested.
-BENCHMARK(BM_OurStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// Arg 1: runners ignore one another (the game's matrix). Arg 2: the same, and every runner
+// turns every step. Arg 0: every pair is tested, runner against runner too.
+BENCHMARK(BM_OurStep)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 #ifdef SQUADRUN_HAVE_BULLET
 struct BulletScene {
