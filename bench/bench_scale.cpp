@@ -16,9 +16,10 @@ namespace {
 using platform::Runtime;
 
 std::vector<content::LevelSpec> OpenTrack(int squad) {
-  std::string text = R"({"length": 2000, "squadStart": )" + std::to_string(squad) +
-                     R"(, "speed": 8, "items": [{"prefab": "finishLine", "z": 1990}]})";
-  return std::vector<content::LevelSpec>(20, *content::ParseLevel(text, "open.json").level);
+  content::LevelLoad load = content::ParseLevel(R"({"length": 2000, "speed": 8, "items": []})", "open.json");
+  // Squads larger than a level file may start with.
+  load.level->squadStart = squad;
+  return std::vector<content::LevelSpec>(20, *load.level);
 }
 
 void BM_FrameBySquadSize(benchmark::State& state) {
