@@ -214,7 +214,10 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       anyMoving = true;
       break;
     }
-  if (!anyMoving) return;
+  if (!anyMoving) {
+    for (NavAgent* a : agents_) a->velocity_ = {};
+    return;
+  }
 
   live_.clear();
   pos_.clear();
