@@ -47,6 +47,7 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   for (auto& l : levels) l.squadStart = static_cast<int>(state.range(1));
   double sim = 0, wall = 0;
+  int finalSquad = 0;
   for (auto _ : state) {
     Runtime rt;
     rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
@@ -59,8 +60,11 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     sim::SessionResult r = s.Run();
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     sim += r.simSeconds;
+    finalSquad = r.remainingAgents;
   }
   state.counters["simSecondsPerWallSecond"] = sim / wall;
+  // Gates multiply the squad on the way: the size it finished with tells what was simulated.
+  state.counters["finalSquad"] = finalSquad;
 }
 BENCHMARK(BM_WholeLevelHeadless)
     ->Args({10, 200})
