@@ -1,8 +1,8 @@
 #include "GameFixture.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioDevice.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/util/Destroy.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSystem.h"
 
 using namespace gametest;
 

@@ -48,8 +48,8 @@ TEST(Sounds, DyingSoundFollowsTheLeadersFlagEveryFrame) {
 }
 
 TEST(Sounds, GateEntriesPlayTheirSoundAndPulseWhateverTheSwitch) {
-  Game g(Twenty(MiniLevel(R"([{"prefab": "addGate", "z": 15, "width": 8, "set": {"AddPlayers.spawnPlayers": 3}}])",
-                          10, 120)));
+  Game g(Twenty(MiniLevel(
+      R"([{"prefab": "addGate", "z": 15, "width": 8, "set": {"AddPlayers.spawnPlayers": 3}}])", 10, 120)));
   g.StartLevel(1);
   auto* gm = game::MGameManager::Instance(g.rt);
   g.TapToPlay();
@@ -59,7 +59,8 @@ TEST(Sounds, GateEntriesPlayTheirSoundAndPulseWhateverTheSwitch) {
   g.rt.Audio().Recorder()->ClearCalls();
   g.Frames(60 * 3);
   EXPECT_EQ(g.SquadSize(), 13);
-  EXPECT_EQ(g.rt.Audio().Recorder()->PlayCount("pop"), 1) << "the first squad member fires it; the rest find it disarmed";
+  EXPECT_EQ(g.rt.Audio().Recorder()->PlayCount("pop"), 1)
+      << "the first squad member fires it; the rest find it disarmed";
   EXPECT_EQ(haptics.pulses, before + 1);
   EXPECT_EQ(g.Store().Read(game::keys::kPlayersToSpawn), 3);
 }

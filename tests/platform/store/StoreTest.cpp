@@ -165,7 +165,15 @@ TEST(Store, ACrashDuringAWriteLeavesTheOldOrTheNewContent) {
         if (i % 3 == 0) s.Flush();
       }
     }
-    ::usleep(std::uniform_int_distribution<int>(2000, 30000)(rng));
+    // Wait until the child has saved something newer (a loaded machine starts it slowly), then
+    // kill it at a random moment of its saving.
+    for (int waited = 0; waited < 2000; ++waited) {
+      std::string text = ReadFile(path);
+      auto j = nlohmann::json::parse(text, nullptr, false);
+      if (!j.is_discarded() && j.is_object() && j.contains("n") && j["n"].get<int>() > lastSeen) break;
+      ::usleep(5000);
+    }
+    ::usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
