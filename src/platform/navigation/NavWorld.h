@@ -1,13 +1,103 @@
 // The subsystem for the walkable area and the agents that move over it.
+//
+// The area is the union of the active, enabled Walkable pieces. It is re-read from the pieces'
+// placement at every navigation step, and at once when a piece switches on or off. Agents move
+// in the late frame by scaled time, so at time scale 0 nothing moves. Their order is the order
+// in which they were attached, which keeps runs deterministic.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Subsystem.h"
+#include "platform/math/Vec.h"
+#include "platform/navigation/WalkableArea.h"
 
 namespace platform {
 
+class NavAgent;
+class Walkable;
+
 class NavWorld : public Subsystem {
  public:
-  explicit NavWorld(Runtime& rt) : Subsystem(rt) {}
+  // Horizontal slack of "on the area" for agents: what float rounding at an edge needs.
+  static constexpr float kOnAreaTolerance = 0.01f;
+
+  explicit NavWorld(Runtime& rt);
+  ~NavWorld() override;
+
+  void LateFrame(float scaledSeconds, float realSeconds) override;
+
+  // True when p lies on a piece within `tolerance` horizontally and the vertical tolerance.
+  bool IsOnWalkable(Vec3 p, float tolerance = kOnAreaTolerance);
+  // The closest point of the area to p; none when there is no area.
+  std::optional<Vec3> ClosestPoint(Vec3 p);
+  // Waypoints (world positions at piece height) from one point of the area to another; false
+  // when either end is off the area or no way joins them.
+  bool FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners);
+  // The current area, re-read first if a piece changed.
+  const WalkableArea& Area();
+  // Re-reads every piece now (after moving track objects by code within a frame).
+  void Rebuild();
+
+  // How far above or below a piece a point may be and still be on it.
+  float VerticalTolerance() const { return verticalTolerance_; }
+  void SetVerticalTolerance(float v) { verticalTolerance_ = v < 0 ? 0 : v; }
+  // How far off the area a destination may be; it is then moved to the closest area point.
+  float DestinationReach() const { return destinationReach_; }
+  void SetDestinationReach(float v) { destinationReach_ = v < 0 ? 0 : v; }
+
+  size_t AgentCount() const { return agents_.size(); }
+
+  // --- internal: used by NavAgent and Walkable ---
+  void AddAgent(NavAgent& a);
+  void RemoveAgent(NavAgent& a);
+  void AddPiece(Walkable& w);
+  void RemovePiece(Walkable& w);
+  void MarkDirty() { dirty_ = true; }
+  bool Plan(NavAgent& agent, Vec3 target, std::string* why);
+  bool AgentOnArea(const NavAgent& agent);
+
+ private:
+  void Refresh() {
+    if (dirty_) Rebuild();
+  }
+  void Advance(NavAgent& agent, Vec2& p, float step);
+  void Separate();
+  void ArriveByContact();
+
+  std::vector<NavAgent*> agents_;
+  std::vector<Walkable*> pieces_;
+  WalkableArea area_;
+  WalkableArea scratchArea_;
+  bool dirty_ = true;
+  float verticalTolerance_ = 1.0f;
+  float destinationReach_ = 4.0f;
+
+  // Per-step scratch, kept to avoid allocating every frame.
+  struct Live {
+    NavAgent* agent;
+    float y;
+    float radius;
+    float weight;        // 1 for an agent with a path; 0 holds its place and only pushes others
+    float step;          // distance it may move this step
+    float goalDistance;  // straight distance to its destination before moving
+    Vec2 start;
+    int piece;
+  };
+  std::vector<Live> live_;
+  std::vector<Vec2> pos_;
+  struct Pair {
+    uint32_t i, j;
+    float want;            // the distance they must keep
+    float shareI, shareJ;  // how much of a correction each takes
+  };
+  std::vector<uint32_t> cellOf_, cellStart_, cursor_, order_;
+  std::vector<Pair> pairs_;
+  std::vector<Vec2> outline_;
 };
 
 }  // namespace platform

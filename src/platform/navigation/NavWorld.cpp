@@ -1,0 +1,392 @@
+#include "platform/navigation/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/Walkable.h"
+
+namespace platform {
+
+namespace {
+
+float Length2(Vec2 a) {
+  return std::sqrt(a.x * a.x + a.y * a.y);
+}
+
+std::string Describe(Vec3 p) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return buf;
+}
+
+// Pairs closer than this many times their radii sum are kept for the step's passes, so that
+// agents pushed toward each other during a pass are still seen.
+constexpr float kPairMargin = 1.25f;
+constexpr int kSeparationPasses = 4;
+constexpr float kArrive = 1e-4f;
+// An agent that gains less than this share of its step toward the goal is blocked.
+constexpr float kBlockedGain = 0.25f;
+
+}  // namespace
+
+NavWorld::NavWorld(Runtime& rt) : Subsystem(rt) {}
+
+NavWorld::~NavWorld() = default;
+
+// ---- registration ----
+
+void NavWorld::AddAgent(NavAgent& a) {
+  a.navIndex_ = agents_.size();
+  agents_.push_back(&a);
+}
+
+void NavWorld::RemoveAgent(NavAgent& a) {
+  size_t i = a.navIndex_;
+  if (i >= agents_.size() || agents_[i] != &a) return;
+  // Erase keeps the attach order for the rest, so a destroyed agent does not reorder a run.
+  agents_.erase(agents_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t k = i; k < agents_.size(); ++k) agents_[k]->navIndex_ = k;
+}
+
+void NavWorld::AddPiece(Walkable& w) {
+  w.navIndex_ = pieces_.size();
+  pieces_.push_back(&w);
+  dirty_ = true;
+}
+
+void NavWorld::RemovePiece(Walkable& w) {
+  size_t i = w.navIndex_;
+  if (i >= pieces_.size() || pieces_[i] != &w) return;
+  pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (size_t k = i; k < pieces_.size(); ++k) pieces_[k]->navIndex_ = k;
+  dirty_ = true;
+}
+
+// ---- the area ----
+
+void NavWorld::Rebuild() {
+  dirty_ = false;
+  scratchArea_.Clear();
+  for (Walkable* w : pieces_) {
+    if (!w->IsActiveAndEnabled()) continue;
+    float height = 0;
+    std::string why;
+    const char* shapeWhy = nullptr;
+    bool ok = w->WorldOutline(outline_, height, &why);
+    if (ok && !scratchArea_.AddPiece(outline_, height, &shapeWhy)) {
+      ok = false;
+      why = std::string("its outline is unusable: ") + shapeWhy;
+    }
+    if (!ok) {
+      if (w->reported_ != why)
+        rt_.GetLog().Error("Walkable on \"" + w->Owner().Name() +
+                           "\" is left out of the walkable area: " + why);
+      w->reported_ = why;
+    } else {
+      w->reported_.clear();
+    }
+  }
+  if (scratchArea_.SameShapeAs(area_)) return;
+  scratchArea_.Finish();
+  std::swap(area_, scratchArea_);
+}
+
+const WalkableArea& NavWorld::Area() {
+  Refresh();
+  return area_;
+}
+
+bool NavWorld::IsOnWalkable(Vec3 p, float tolerance) {
+  Refresh();
+  return area_.PieceAt(p, tolerance, verticalTolerance_) >= 0;
+}
+
+std::optional<Vec3> NavWorld::ClosestPoint(Vec3 p) {
+  Refresh();
+  Vec3 out;
+  if (!area_.ClosestPoint(p, &out)) return std::nullopt;
+  return out;
+}
+
+bool NavWorld::FindPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) {
+  Refresh();
+  corners.clear();
+  if (area_.PieceAt(from, kOnAreaTolerance, verticalTolerance_) < 0) return false;
+  if (area_.PieceAt(to, kOnAreaTolerance, verticalTolerance_) < 0) return false;
+  std::vector<Vec2> flat;
+  if (!area_.FindPath({from.x, from.z}, {to.x, to.z}, flat)) return false;
+  for (Vec2 c : flat) {
+    int piece = area_.PieceAt({c.x, to.y, c.y}, WalkableArea::kJoin * 2, 1e30f);
+    float h = piece >= 0 ? area_.GetPiece(static_cast<size_t>(piece)).height : to.y;
+    corners.push_back({c.x, h, c.y});
+  }
+  return true;
+}
+
+bool NavWorld::AgentOnArea(const NavAgent& agent) {
+  Refresh();
+  return area_.PieceAt(agent.Owner().Position(), kOnAreaTolerance, verticalTolerance_, agent.pieceHint_) >= 0;
+}
+
+bool NavWorld::Plan(NavAgent& agent, Vec3 target, std::string* why) {
+  Refresh();
+  Vec3 from = agent.Owner().Position();
+  if (area_.PieceAt(from, kOnAreaTolerance, verticalTolerance_, agent.pieceHint_) < 0) {
+    *why = "the agent at " + Describe(from) + " is not on the walkable area";
+    return false;
+  }
+  if (!std::isfinite(target.x) || !std::isfinite(target.z)) {
+    *why = "the target " + Describe(target) + " is not a finite position";
+    return false;
+  }
+  Vec3 dest;
+  int piece = -1;
+  area_.ClosestPoint(target, &dest, &piece, true);
+  float off = Length2({target.x - dest.x, target.z - dest.z});
+  if (off > destinationReach_) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f units off the walkable area (reach %.2f)", static_cast<double>(off),
+                  static_cast<double>(destinationReach_));
+    *why = "the target " + Describe(target) + " is " + buf;
+    return false;
+  }
+  std::vector<Vec2> corners;
+  if (!area_.FindPath({from.x, from.z}, {dest.x, dest.z}, corners)) {
+    *why = "no way leads from " + Describe(from) + " to " + Describe(dest);
+    return false;
+  }
+  agent.corners_ = std::move(corners);
+  agent.destination_ = dest;
+  agent.hasPath_ = true;
+  agent.arrived_ = false;
+  return true;
+}
+
+// ---- movement ----
+
+void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
+  auto& corners = agent.corners_;
+  // A push may have opened a straight line past the next corner.
+  while (corners.size() >= 2 && area_.SegmentInside(p, corners[1])) corners.erase(corners.begin());
+  while (!corners.empty()) {
+    Vec2 target = corners.front();
+    Vec2 d = target - p;
+    float dist = Length2(d);
+    if (corners.size() == 1) {
+      float left = dist - agent.stoppingDistance;
+      if (left <= kArrive) {
+        agent.Arrive();
+        return;
+      }
+      if (step <= 0) return;
+      float move = std::min(step, left);
+      p = p + d * (move / dist);
+      if (move >= left - kArrive) agent.Arrive();
+      return;
+    }
+    if (step <= 0) return;
+    if (dist <= step) {
+      p = target;
+      step -= dist;
+      corners.erase(corners.begin());
+    } else {
+      p = p + d * (step / dist);
+      return;
+    }
+  }
+}
+
+void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
+  (void)realSeconds;
+  // Track pieces may have been moved by code; re-reading a few outlines is cheap.
+  Rebuild();
+  if (!(scaledSeconds > 0)) return;
+  const float dt = scaledSeconds;
+
+  live_.clear();
+  pos_.clear();
+  for (NavAgent* a : agents_) {
+    if (!a->IsActiveAndEnabled()) continue;
+    Vec3 p = a->Owner().Position();
+    int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
+    if (piece < 0) {
+      // Off the area (carried or thrown away by other code): it waits, keeping its path.
+      a->velocity_ = {};
+      continue;
+    }
+    a->pieceHint_ = piece;
+    Vec2 flat{p.x, p.z};
+    Vec2 moved = flat;
+    float step = std::max(0.0f, a->speed) * dt;
+    float goalDistance = 0;
+    if (a->hasPath_) {
+      Vec2 g = a->corners_.back() - flat;
+      goalDistance = Length2(g);
+      Advance(*a, moved, step);
+    }
+    live_.push_back(
+        {a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat, piece});
+    pos_.push_back(moved);
+  }
+
+  Separate();
+  ArriveByContact();
+
+  for (size_t i = 0; i < live_.size(); ++i) {
+    Live& l = live_[i];
+    NavAgent& a = *l.agent;
+    Vec2 p = pos_[i];
+    if (l.weight > 0 &&
+        area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece) < 0) {
+      // Pushed over an edge: back onto the closest point of the area.
+      Vec3 c;
+      int piece = -1;
+      if (area_.ClosestPoint({p.x, l.y, p.y}, &c, &piece)) {
+        p = {c.x, c.z};
+        a.pieceHint_ = piece;
+      }
+    }
+    Vec2 delta = p - l.start;
+    if (delta.x == 0 && delta.y == 0) {
+      a.velocity_ = {};
+      continue;
+    }
+    a.Owner().SetPosition({p.x, l.y, p.y});
+    a.velocity_ = Vec3{delta.x, 0, delta.y} * (1.0f / dt);
+    if (a.updateRotation && a.velocity_.LengthSquared() > 1e-8f)
+      a.Owner().SetRotation(Quat::LookRotation(a.velocity_));
+  }
+}
+
+void NavWorld::ArriveByContact() {
+  // Several agents cannot all stand on one point: one that touches another bound for the same
+  // place, and either that one has arrived or both are as close as they can get, stops there.
+  // Arrivals spread through a crowd frame by frame, so it settles around the point.
+  auto sameGoal = [](const NavAgent& a, const NavAgent& b) {
+    float dx = a.destination_.x - b.destination_.x, dz = a.destination_.z - b.destination_.z;
+    return dx * dx + dz * dz < 1e-6f;
+  };
+  auto tryArrive = [&](uint32_t self, uint32_t other, float reach) {
+    NavAgent& a = *live_[self].agent;
+    const NavAgent& b = *live_[other].agent;
+    if (!a.hasPath_ || a.corners_.size() != 1 || !(b.hasPath_ || b.arrived_) || !sameGoal(a, b)) return;
+    Vec2 d = a.corners_.front() - pos_[self];
+    float d2 = d.x * d.x + d.y * d.y;
+    if (d2 <= reach * reach) {
+      a.Arrive();
+      return;
+    }
+    // Against an arrived one it stops once it is blocked: it slides past while it still gains.
+    const Live& l = live_[self];
+    float gained = l.goalDistance - std::sqrt(d2);
+    if (b.arrived_ && gained < kBlockedGain * l.step) a.Arrive();
+  };
+  for (const Pair& pr : pairs_) {
+    uint32_t i = pr.i, j = pr.j;
+    float reach = pr.want;
+    Vec2 d = pos_[j] - pos_[i];
+    float touch = reach * 1.05f + 1e-3f;
+    if (d.x * d.x + d.y * d.y > touch * touch) continue;
+    tryArrive(i, j, reach);
+    tryArrive(j, i, reach);
+  }
+}
+
+void NavWorld::Separate() {
+  const size_t n = live_.size();
+  pairs_.clear();
+  if (n < 2) return;
+  float maxRadius = 0;
+  Vec2 lo = pos_[0], hi = pos_[0];
+  for (size_t i = 0; i < n; ++i) {
+    maxRadius = std::max(maxRadius, live_[i].radius);
+    lo = {std::min(lo.x, pos_[i].x), std::min(lo.y, pos_[i].y)};
+    hi = {std::max(hi.x, pos_[i].x), std::max(hi.y, pos_[i].y)};
+  }
+  if (maxRadius <= 0) return;
+
+  // A dense grid over the agents' bounds, cells at least one contact wide. Agents spread over
+  // a huge area get larger cells, so the grid never has many more cells than agents.
+  float cell = 2 * maxRadius * kPairMargin;
+  const double maxCells = 4.0 * static_cast<double>(n) + 64;
+  auto span = [&](float extent) { return std::floor(static_cast<double>(extent) / cell) + 1; };
+  while (span(hi.x - lo.x) * span(hi.y - lo.y) > maxCells) cell *= 2;
+  const float inv = 1.0f / cell;
+  const auto cols = static_cast<int32_t>(span(hi.x - lo.x));
+  const auto rows = static_cast<int32_t>(span(hi.y - lo.y));
+  const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
+
+  // Counting sort by cell; stable, so each cell lists its agents in attach order.
+  cellOf_.resize(n);
+  cellStart_.assign(cells + 1, 0);
+  order_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    int32_t cx = std::min(cols - 1, static_cast<int32_t>((pos_[i].x - lo.x) * inv));
+    int32_t cz = std::min(rows - 1, static_cast<int32_t>((pos_[i].y - lo.y) * inv));
+    cellOf_[i] = static_cast<uint32_t>(cz * cols + cx);
+    ++cellStart_[cellOf_[i] + 1];
+  }
+  for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < n; ++i) order_[cursor_[cellOf_[i]]++] = static_cast<uint32_t>(i);
+
+  auto consider = [&](uint32_t i, uint32_t j) {
+    const Live& a = live_[i];
+    const Live& b = live_[j];
+    float total = a.weight + b.weight;
+    if (total <= 0) return;
+    if (std::fabs(a.y - b.y) > verticalTolerance_) return;
+    float want = a.radius + b.radius;
+    float reach = want * kPairMargin;
+    Vec2 d = pos_[j] - pos_[i];
+    if (d.x * d.x + d.y * d.y >= reach * reach) return;
+    pairs_.push_back({i, j, want, a.weight / total, b.weight / total});
+  };
+  // Each cell against itself and four of its neighbours finds every close pair once.
+  for (int32_t cz = 0; cz < rows; ++cz)
+    for (int32_t cx = 0; cx < cols; ++cx) {
+      size_t c = static_cast<size_t>(cz * cols + cx);
+      uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+      if (begin == end) continue;
+      for (uint32_t k = begin; k < end; ++k)
+        for (uint32_t m = k + 1; m < end; ++m) consider(order_[k], order_[m]);
+      const int32_t nx[4] = {cx + 1, cx - 1, cx, cx + 1};
+      const int32_t nz[4] = {cz, cz + 1, cz + 1, cz + 1};
+      for (int q = 0; q < 4; ++q) {
+        if (nx[q] < 0 || nx[q] >= cols || nz[q] >= rows) continue;
+        size_t o = static_cast<size_t>(nz[q] * cols + nx[q]);
+        for (uint32_t k = begin; k < end; ++k)
+          for (uint32_t m = cellStart_[o]; m < cellStart_[o + 1]; ++m) consider(order_[k], order_[m]);
+      }
+    }
+
+  for (int pass = 0; pass < kSeparationPasses; ++pass) {
+    bool pushed = false;
+    for (const Pair& pr : pairs_) {
+      Vec2 d = pos_[pr.j] - pos_[pr.i];
+      float d2 = d.x * d.x + d.y * d.y;
+      if (d2 >= pr.want * pr.want) continue;
+      pushed = true;
+      float dist = std::sqrt(d2);
+      Vec2 dir;
+      if (dist < 1e-6f) {
+        // Agents on the same spot part along a direction fixed by their order.
+        float angle = 2.3999632f * static_cast<float>(std::min(pr.i, pr.j) + 7 * std::max(pr.i, pr.j));
+        dir = {std::cos(angle), std::sin(angle)};
+      } else {
+        dir = d * (1.0f / dist);
+      }
+      float overlap = pr.want - dist;
+      pos_[pr.i] = pos_[pr.i] - dir * (overlap * pr.shareI);
+      pos_[pr.j] = pos_[pr.j] + dir * (overlap * pr.shareJ);
+    }
+    if (!pushed) break;
+  }
+}
+
+}  // namespace platform

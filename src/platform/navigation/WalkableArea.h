@@ -1,0 +1,66 @@
+// The walkable area as pure geometry: a union of flat convex pieces in the xz plane, each at
+// its own height. Answers "is this point on it", "closest point", "does this segment stay
+// inside", and finds paths between pieces through the regions where they meet (portals).
+// Points are Vec2 with x = world x and y = world z.
+#pragma once
+
+#include <vector>
+
+#include "platform/math/Vec.h"
+
+namespace platform {
+
+class WalkableArea {
+ public:
+  struct Piece {
+    std::vector<Vec2> points;   // counter-clockwise seen from above (+y), convex
+    std::vector<Vec2> normals;  // outward unit normal of the edge points[i] -> points[i+1]
+    Vec2 min, max;              // bounds
+    float height = 0;
+  };
+
+  // Edges closer than this count as touching; points this far outside still count as inside
+  // for segments and portals, so that pieces sharing an edge join without a gap.
+  static constexpr float kJoin = 1e-3f;
+
+  void Clear();
+  // Adds a convex polygon in either winding. False when it has fewer than 3 points, no area,
+  // or is not convex; `why` then says which.
+  bool AddPiece(const std::vector<Vec2>& points, float height, const char** why = nullptr);
+  // Finds where pieces meet; call after the last AddPiece.
+  void Finish();
+
+  size_t PieceCount() const { return pieces_.size(); }
+  const Piece& GetPiece(size_t i) const { return pieces_[i]; }
+  size_t PortalCount() const { return portals_.size(); }
+  bool SameShapeAs(const WalkableArea& o) const;
+
+  // Index of a piece that holds p within `tolerance` horizontally and `vertical` in height,
+  // trying `hint` first; -1 when none.
+  int PieceAt(Vec3 p, float tolerance, float vertical, int hint = -1) const;
+  // Closest point of the area to p (3D distance to the flat pieces, or horizontal only when
+  // `ignoreHeight`); false when the area is empty.
+  bool ClosestPoint(Vec3 p, Vec3* out, int* piece = nullptr, bool ignoreHeight = false) const;
+  // Closest point of one piece, horizontally.
+  Vec2 ClosestPointOnPiece(size_t piece, Vec2 p) const;
+  // True when the whole segment a-b lies in the union (heights ignored).
+  bool SegmentInside(Vec2 a, Vec2 b) const;
+  // Waypoints from a to b through the pieces, ending with b; false when b cannot be reached.
+  bool FindPath(Vec2 a, Vec2 b, std::vector<Vec2>& out) const;
+
+ private:
+  struct Portal {
+    int a = -1, b = -1;  // the two pieces
+    std::vector<Vec2> region;
+    Vec2 centre;
+  };
+  // Horizontal distance from p to a piece (0 inside).
+  float DistanceToPiece(const Piece& piece, Vec2 p) const;
+  Vec2 ClosestInPolygon(const std::vector<Vec2>& poly, Vec2 p) const;
+  std::vector<int> PiecesHolding(Vec2 p) const;
+
+  std::vector<Piece> pieces_;
+  std::vector<Portal> portals_;
+};
+
+}  // namespace platform
