@@ -68,7 +68,8 @@ void BM_RenderFrame(benchmark::State& state) {
   }
   platform::GlRenderer& renderer = *owned;
   renderer.SetBeforeDraw([](platform::Runtime&, platform::GlRenderer& r) {
-    for (int i = 0; i < 6; ++i) r.AddWorldLabel({{i % 2 ? 2.5f : -2.5f, 1.4f, 28.0f + 30 * (i / 2)}, "+10", 1.1f, {1, 1, 1}});
+    for (int i = 0; i < 6; ++i)
+      r.AddWorldLabel({{i % 2 ? 2.5f : -2.5f, 1.4f, 28.0f + 30 * (i / 2)}, "+10", 1.1f, {1, 1, 1}});
   });
   rt.AddSubsystem(std::move(owned));
   platform::GlOffscreen target(450, 800);
@@ -80,7 +81,8 @@ void BM_RenderFrame(benchmark::State& state) {
     glFinish();
   }
   const platform::RenderStats& s = renderer.Stats();
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawCalls"] = s.drawCalls;
   state.counters["instances"] = s.shapeInstances;
   state.counters["figures"] = s.figures;
@@ -105,7 +107,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_render: %s (run it under xvfb-run -a)\n", error.c_str());
     return 1;
   }
-  if (const GLubyte* r = glGetString(GL_RENDERER)) std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(r));
+  if (const GLubyte* r = glGetString(GL_RENDERER))
+    std::printf("GL renderer: %s\n", reinterpret_cast<const char*>(r));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_font.reset();

@@ -20,6 +20,7 @@
 #include "platform/store/FileStoreBackend.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "sim/Session.h"
 
@@ -51,7 +52,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
       if (!v || !*v) return error = "--store takes a file path", false;
       o.storePath = v, ++i;
     } else if (a == "--frames") {
-      if (!v || !ParseInt(v, 1, 1000000, n)) return error = "--frames takes a frame count from 1 to 1000000", false;
+      if (!v || !ParseInt(v, 1, 1000000, n))
+        return error = "--frames takes a frame count from 1 to 1000000", false;
       o.frames = static_cast<int>(n), ++i;
     } else if (a == "--screenshot") {
       if (!v || !*v) return error = "--screenshot takes a .png file path", false;
@@ -164,7 +166,8 @@ void Game::TogglePause() {
 }
 
 void Game::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
-  r.overlayText = ads_ && ads_->Showing() ? "<size=30>ADVERTISEMENT</size>\n\n<size=22>tap or wait to close</size>" : "";
+  r.overlayText =
+      ads_ && ads_->Showing() ? "<size=30>ADVERTISEMENT</size>\n\n<size=22>tap or wait to close</size>" : "";
   platform::Camera* cam = platform::Camera::Main(rt);
   if (!cam) return;
   // The squad's counter rides above the squad.
@@ -180,7 +183,8 @@ void Game::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
   }
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
   if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     error = "the image has the wrong number of pixels";
     return false;
@@ -230,7 +234,8 @@ int Run(const Options& options) {
     rt.Screen().height = fit.height;
     game->Renderer().SetTarget(target.Framebuffer(), target.Width(), target.Height());
     for (int i = 0; i < options.frames; ++i) game->Step(1.0 / 60);
-    if (!WritePng(options.screenshot, target.Width(), target.Height(), game->Renderer().ReadPixels(), error)) {
+    if (!WritePng(options.screenshot, target.Width(), target.Height(), game->Renderer().ReadPixels(),
+                  error)) {
       std::fprintf(stderr, "squadrun: %s\n", error.c_str());
       return 1;
     }

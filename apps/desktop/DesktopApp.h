@@ -66,7 +66,8 @@ class Game {
 };
 
 // Writes RGBA pixels (bottom row first, as GL reads them) to a PNG; false with the reason.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error);
 
 // The executable: a window and the main loop, or the frames and the screenshot.
 int Run(const Options& options);

@@ -16,11 +16,11 @@ TEST(ScreenFitTest, PortraitReferenceFitsAnyWindow) {
     float scale;
   };
   const Case cases[] = {
-      {450, 800, 450, 800, 1},      // the reference itself
-      {900, 1600, 450, 800, 2},     // a high-density screen: same layout, twice the pixels
+      {450, 800, 450, 800, 1},         // the reference itself
+      {900, 1600, 450, 800, 2},        // a high-density screen: same layout, twice the pixels
       {1920, 1080, 1422, 800, 1.35f},  // landscape: full height, wider layout
-      {450, 1200, 450, 1200, 1},    // a tall phone: full width, taller layout
-      {0, 0, 450, 800, 1},          // a minimised window keeps the last usable layout
+      {450, 1200, 450, 1200, 1},       // a tall phone: full width, taller layout
+      {0, 0, 450, 800, 1},             // a minimised window keeps the last usable layout
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.fbW) + "x" + std::to_string(c.fbH));

@@ -60,7 +60,8 @@ TEST(Effects, BurstsFlyOutAndVanishAfterTheirLifetime) {
   Vec3 origin{2, 1, 30};
   EffectPieces(ShapeKind::Sphere, {0.6f, 0.6f, 0.6f}, {1, 0, 0}, origin, 0.05f, 9, early);
   EffectPieces(ShapeKind::Sphere, {0.6f, 0.6f, 0.6f}, {1, 0, 0}, origin, 0.5f, 9, late);
-  EffectPieces(ShapeKind::Sphere, {0.6f, 0.6f, 0.6f}, {1, 0, 0}, origin, EffectLifetime(ShapeKind::Sphere), 9, gone);
+  EffectPieces(ShapeKind::Sphere, {0.6f, 0.6f, 0.6f}, {1, 0, 0}, origin, EffectLifetime(ShapeKind::Sphere), 9,
+               gone);
   ASSERT_EQ(early.size(), late.size());
   ASSERT_FALSE(early.empty());
   EXPECT_TRUE(gone.empty());

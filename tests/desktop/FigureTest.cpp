@@ -11,7 +11,9 @@ std::array<bool, kFigureStates> Only(FigureState s) {
   return a;
 }
 
-Vec3 PartCentre(const FigurePart& p) { return p.model.TransformPoint({0, 0, 0}); }
+Vec3 PartCentre(const FigurePart& p) {
+  return p.model.TransformPoint({0, 0, 0});
+}
 float Highest(const std::vector<FigurePart>& parts) {
   float y = -1e9f;
   for (const FigurePart& p : parts) y = std::max(y, PartCentre(p).y);
@@ -111,9 +113,10 @@ TEST(Figure, DyingOverRunningEndsLyingDownAndStaysDown) {
 }
 
 TEST(Figure, ParametersAreTheControllerNames) {
-  const char* expected[] = {"isIdle", "isWalking", "isRunning", "isFiring", "isAttacking", "isThrowing", "isJumping",
-                            "isDying"};
-  for (size_t i = 0; i < kFigureStates; ++i) EXPECT_STREQ(FigureParameter(static_cast<FigureState>(i)), expected[i]);
+  const char* expected[] = {"isIdle",      "isWalking",  "isRunning", "isFiring",
+                            "isAttacking", "isThrowing", "isJumping", "isDying"};
+  for (size_t i = 0; i < kFigureStates; ++i)
+    EXPECT_STREQ(FigureParameter(static_cast<FigureState>(i)), expected[i]);
 }
 
 }  // namespace

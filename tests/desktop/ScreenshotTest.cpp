@@ -13,6 +13,7 @@
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "sim/Session.h"
 
@@ -49,10 +50,21 @@ struct Image {
   }
 };
 
-float Diff(Vec3 a, Vec3 b) { return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)}); }
-bool TextWhite(Vec3 c) { return c.x > 0.9f && c.y > 0.9f && c.z > 0.9f; }
+float Diff(Vec3 a, Vec3 b) {
+  return std::max({std::fabs(a.x - b.x), std::fabs(a.y - b.y), std::fabs(a.z - b.z)});
+}
+// Label text is pure white; the lit snow track peaks a little below it.
+bool TextWhite(Vec3 c) {
+  return c.x > 0.97f && c.y > 0.97f && c.z > 0.97f;
+}
+// The figures' heads and hands: nothing else in the scene has this colour.
+bool Skin(Vec3 c) {
+  return c.x > 0.7f && c.y > 0.5f && c.y < 0.85f && c.z > 0.35f && c.z < 0.72f && c.x - c.z > 0.2f;
+}
 // The runners' blue, lit or in shade; the track, walls and sky are far less saturated.
-bool SquadBlue(Vec3 c) { return c.z > 0.35f && c.z - c.x > 0.3f && c.z - c.y > 0.12f && c.x < 0.45f; }
+bool SquadBlue(Vec3 c) {
+  return c.z > 0.35f && c.z - c.x > 0.3f && c.z - c.y > 0.12f && c.x < 0.45f;
+}
 PixelRect Around(Vec3 screen, float halfW, float halfH) {
   return {{screen.x - halfW, screen.y - halfH}, {screen.x + halfW, screen.y + halfH}};
 }
@@ -120,6 +132,8 @@ class ScreenshotTest : public ::testing::Test {
     Vec3 at = Project(f->Owner().Position() + Vec3{0, 0.7f, 0});
     ASSERT_GT(at.z, 0) << "the squad is behind the camera";
     EXPECT_GT(img.Count(Around(at, 70, 60), SquadBlue), 150) << "no runners where the squad projects";
+    EXPECT_GT(img.Count(Around(at, 70, 60), Skin), 20)
+        << "no figures (heads and hands) where the squad projects";
     EXPECT_LT(img.Count({{0, 0}, {kW, 40}}, SquadBlue), 10) << "blue figures where only track should be";
     Vec3 sky = game_->Renderer().CurrentTheme().sky;
     Vec3 below = Project(f->Owner().Position() + Vec3{0, 0, -2});
@@ -147,10 +161,12 @@ TEST_F(ScreenshotTest, WaitingScreenShowsSquadTrackAndTapToPlay) {
   ASSERT_GT(tap.Size().x, 100);
   int white = img.Count(tap, TextWhite);
   EXPECT_GT(white, 400) << "no \"TAP TO PLAY\" text in its button";
-  EXPECT_LT(white, static_cast<int>(tap.Size().x * tap.Size().y) / 2) << "the button is not drawn behind its text";
+  EXPECT_LT(white, static_cast<int>(tap.Size().x * tap.Size().y) / 2)
+      << "the button is not drawn behind its text";
   // The button's blue panel surrounds its text.
-  EXPECT_LT(Diff(img.At(static_cast<int>(tap.min.x) + 6, static_cast<int>(tap.Center().y)), {0.15f, 0.55f, 0.95f}),
-            0.08f);
+  EXPECT_LT(
+      Diff(img.At(static_cast<int>(tap.min.x) + 6, static_cast<int>(tap.Center().y)), {0.15f, 0.55f, 0.95f}),
+      0.08f);
 }
 
 TEST_F(ScreenshotTest, MidRunShowsTheSquadItsCounterAndTheGateValues) {

@@ -13,11 +13,11 @@ struct Expected {
   float seconds;
 };
 // Every clip the game's sound manager names, with the length content gives it.
-const Expected kClips[] = {{"pop", 0.15f},      {"thud", 0.25f},    {"click", 0.08f},   {"stomp", 0.4f},
-                           {"fireworks", 1.5f}, {"whoosh", 0.6f},   {"alert", 0.8f},    {"crash", 0.9f},
-                           {"groan", 1.2f},     {"twang", 0.3f},    {"cheer", 1.4f},    {"clank", 0.35f},
+const Expected kClips[] = {{"pop", 0.15f},      {"thud", 0.25f},     {"click", 0.08f},    {"stomp", 0.4f},
+                           {"fireworks", 1.5f}, {"whoosh", 0.6f},    {"alert", 0.8f},     {"crash", 0.9f},
+                           {"groan", 1.2f},     {"twang", 0.3f},     {"cheer", 1.4f},     {"clank", 0.35f},
                            {"dying", 1.0f},     {"footsteps", 0.5f}, {"menuMusic", 8.0f}, {"runMusic", 8.0f},
-                           {"drums", 4.0f},     {"win", 2.0f},      {"lose", 1.6f}};
+                           {"drums", 4.0f},     {"win", 2.0f},       {"lose", 1.6f}};
 
 double Rms(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
   to = std::min(to, s.size());
@@ -59,8 +59,8 @@ TEST(Synth, EveryGameClipHasItsOwnAudibleRecipeOfItsLength) {
 
 TEST(Synth, ClipsAreTonesNotNoise) {
   // The clips built from pitched voices repeat at a pitch period; white noise never does.
-  for (const char* name : {"pop", "thud", "click", "alert", "groan", "twang", "cheer", "clank", "dying", "win", "lose",
-                           "menuMusic", "runMusic"}) {
+  for (const char* name : {"pop", "thud", "click", "alert", "groan", "twang", "cheer", "clank", "dying",
+                           "win", "lose", "menuMusic", "runMusic"}) {
     SCOPED_TRACE(name);
     EXPECT_GT(Periodicity(SynthesiseClip(name, 1.0f)), 0.6);
   }
@@ -89,7 +89,8 @@ TEST(Synth, UnknownNamesAndBadLengthsStillGiveAShortSound) {
   std::vector<float> s = SynthesiseClip("no-such-clip", 0.3f);
   EXPECT_EQ(s.size(), static_cast<size_t>(std::lround(0.3 * kSynthRate)));
   EXPECT_GT(Rms(s), 0.01);
-  for (float bad : {0.0f, -1.0f, NAN, INFINITY}) EXPECT_EQ(SynthesiseClip("pop", bad).size(), static_cast<size_t>(0.2 * kSynthRate));
+  for (float bad : {0.0f, -1.0f, NAN, INFINITY})
+    EXPECT_EQ(SynthesiseClip("pop", bad).size(), static_cast<size_t>(0.2 * kSynthRate));
 }
 
 }  // namespace

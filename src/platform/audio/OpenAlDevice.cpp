@@ -15,7 +15,9 @@ namespace {
 // Enough voices for a burst of gate pops over the music loops; the oldest one-shot gives way.
 constexpr size_t kVoices = 32;
 
-ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
+ALCdevice* Dev(void* p) {
+  return static_cast<ALCdevice*>(p);
+}
 }  // namespace
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
@@ -78,7 +80,8 @@ unsigned OpenAlDevice::BufferFor(const SoundClip& clip) {
     pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);
-  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), rate);
+  alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+               rate);
   buffers_[clip.Name()] = buffer;
   return buffer;
 }

@@ -54,7 +54,9 @@ struct Synth {
   static constexpr double kPiD() { return 3.141592653589793; }
 };
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+  return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // A looping tune: chords and a melody on a grid of beats, with optional kick and hat.
 void Tune(Synth& s, double seconds, double bpm, const std::vector<int>& roots, const std::vector<int>& melody,
@@ -112,7 +114,8 @@ const std::vector<Named>& Recipes() {
        }},
       {"alert",
        [](Synth& s, double len) {
-         for (int i = 0; i * 0.2 < len; ++i) s.Tone(i * 0.2, 0.18, i % 2 ? 660 : 880, i % 2 ? 660 : 880, 0.35, 3, 2);
+         for (int i = 0; i * 0.2 < len; ++i)
+           s.Tone(i * 0.2, 0.18, i % 2 ? 660 : 880, i % 2 ? 660 : 880, 0.35, 3, 2);
        }},
       {"crash",
        [](Synth& s, double len) {
@@ -142,12 +145,14 @@ const std::vector<Named>& Recipes() {
        [](Synth& s, double len) {
          // A bright major arpeggio up, then the chord held.
          const int steps[] = {3, 7, 10, 15};
-         for (int i = 0; i < 4; ++i) s.Tone(i * 0.12, len - i * 0.12, Note(steps[i]), Note(steps[i]), 0.22, 1.6, 1);
+         for (int i = 0; i < 4; ++i)
+           s.Tone(i * 0.12, len - i * 0.12, Note(steps[i]), Note(steps[i]), 0.22, 1.6, 1);
          s.Tone(0.5, len - 0.5, Note(15), Note(15), 0.15, 1.2, 0, 0.05);
        }},
       {"clank",
        [](Synth& s, double len) {
-         for (double p : {1.0, 2.76, 5.40, 8.93}) s.Tone(0, len, 420 * p, 420 * p, 0.3 / p, 9 + 2 * p, 0, 0.001);
+         for (double p : {1.0, 2.76, 5.40, 8.93})
+           s.Tone(0, len, 420 * p, 420 * p, 0.3 / p, 9 + 2 * p, 0, 0.001);
        }},
       {"dying",
        [](Synth& s, double len) {
@@ -161,8 +166,14 @@ const std::vector<Named>& Recipes() {
            s.Hiss(t, 0.05, 0.12, 0.7, 0.001, 70);
          }
        }},
-      {"menuMusic", [](Synth& s, double len) { Tune(s, len, 96, {3, -2, 0, -4}, {0, 4, 7, 4, 12, 7, 4, 7}, false, 0.12); }},
-      {"runMusic", [](Synth& s, double len) { Tune(s, len, 132, {0, 5, 7, 5}, {7, 12, 7, 4, 7, 9, 7, 4}, true, 0.1); }},
+      {"menuMusic",
+       [](Synth& s, double len) {
+         Tune(s, len, 96, {3, -2, 0, -4}, {0, 4, 7, 4, 12, 7, 4, 7}, false, 0.12);
+       }},
+      {"runMusic",
+       [](Synth& s, double len) {
+         Tune(s, len, 132, {0, 5, 7, 5}, {7, 12, 7, 4, 7, 9, 7, 4}, true, 0.1);
+       }},
       {"drums",
        [](Synth& s, double len) {
          const double beat = 60.0 / 120;
@@ -178,7 +189,8 @@ const std::vector<Named>& Recipes() {
          const int steps[] = {3, 7, 10, 15, 10, 15};
          const double at[] = {0, 0.15, 0.3, 0.45, 0.75, 0.9};
          for (int i = 0; i < 6; ++i)
-           s.Tone(at[i], std::min(len - at[i], i == 5 ? 1.1 : 0.3), Note(steps[i]), Note(steps[i]), 0.3, i == 5 ? 1.5 : 5, 2);
+           s.Tone(at[i], std::min(len - at[i], i == 5 ? 1.1 : 0.3), Note(steps[i]), Note(steps[i]), 0.3,
+                  i == 5 ? 1.5 : 5, 2);
        }},
       {"lose",
        [](Synth& s, double len) {
@@ -186,7 +198,8 @@ const std::vector<Named>& Recipes() {
          for (int i = 0; i < 4; ++i) {
            double t = i * 0.3;
            double l = i == 3 ? len - t : 0.3;
-           s.Tone(t, l, Note(steps[i] - 12), Note(steps[i] - 12 - (i == 3 ? 1 : 0)), 0.35, i == 3 ? 1.8 : 4, 1);
+           s.Tone(t, l, Note(steps[i] - 12), Note(steps[i] - 12 - (i == 3 ? 1 : 0)), 0.35, i == 3 ? 1.8 : 4,
+                  1);
          }
        }},
   };

@@ -15,7 +15,8 @@ float Hash01(uint32_t seed, uint32_t i) {
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 constexpr float kGravity = 9.8f;
-const Vec3 kConfettiColours[] = {{1, 0.25f, 0.3f}, {1, 0.85f, 0.2f}, {0.3f, 0.9f, 0.5f}, {0.3f, 0.6f, 1}, {0.9f, 0.4f, 1}};
+const Vec3 kConfettiColours[] = {
+    {1, 0.25f, 0.3f}, {1, 0.85f, 0.2f}, {0.3f, 0.9f, 0.5f}, {0.3f, 0.6f, 1}, {0.9f, 0.4f, 1}};
 }  // namespace
 
 float EffectLifetime(ShapeKind kind) {
@@ -43,7 +44,10 @@ void EffectPieces(ShapeKind kind, Vec3 size, Vec3 colour, Vec3 origin, float age
     for (uint32_t i = 0; i < 5; ++i) {
       float a = 2 * kPi * Hash01(seed, i), d = r * (0.55f + 0.5f * Hash01(seed, i + 50));
       float dr = r * (0.15f + 0.15f * Hash01(seed, i + 90));
-      out.push_back({ShapeKind::Cylinder, origin + Vec3{std::cos(a) * d, 0.016f, std::sin(a) * d}, {}, {dr, 0.01f, dr},
+      out.push_back({ShapeKind::Cylinder,
+                     origin + Vec3{std::cos(a) * d, 0.016f, std::sin(a) * d},
+                     {},
+                     {dr, 0.01f, dr},
                      colour * 0.9f});
     }
     return;
@@ -54,9 +58,11 @@ void EffectPieces(ShapeKind kind, Vec3 size, Vec3 colour, Vec3 origin, float age
       float x = (Hash01(seed, i) - 0.5f) * size.x, z = (Hash01(seed, i + 100) - 0.5f) * size.z;
       float up = 4 + 3 * Hash01(seed, i + 200);
       float y = 0.3f + up * age - 0.5f * 0.35f * kGravity * age * age;  // paper falls slowly
-      Quat spin = Quat::Euler({age * 400 * Hash01(seed, i + 300), age * 250, age * 330 * Hash01(seed, i + 400)});
+      Quat spin =
+          Quat::Euler({age * 400 * Hash01(seed, i + 300), age * 250, age * 330 * Hash01(seed, i + 400)});
       Vec3 c = kConfettiColours[i % 5];
-      out.push_back({ShapeKind::Box, origin + Vec3{x, std::max(0.02f, y), z}, spin, {0.14f, 0.02f, 0.09f}, c});
+      out.push_back(
+          {ShapeKind::Box, origin + Vec3{x, std::max(0.02f, y), z}, spin, {0.14f, 0.02f, 0.09f}, c});
     }
     return;
   }
@@ -65,7 +71,8 @@ void EffectPieces(ShapeKind kind, Vec3 size, Vec3 colour, Vec3 origin, float age
   for (uint32_t i = 0; i < 10; ++i) {
     float a = 2 * kPi * Hash01(seed, i);
     float out_ = 2 + 2.5f * Hash01(seed, i + 10), up = 2 + 3 * Hash01(seed, i + 20);
-    Vec3 p = origin + Vec3{std::cos(a) * out_ * age, up * age - 0.5f * kGravity * age * age, std::sin(a) * out_ * age};
+    Vec3 p = origin +
+             Vec3{std::cos(a) * out_ * age, up * age - 0.5f * kGravity * age * age, std::sin(a) * out_ * age};
     p.y = std::max(p.y, origin.y - 0.5f);
     out.push_back({kind, p, {}, {piece, piece, piece}, colour * (0.8f + 0.2f * Hash01(seed, i + 30))});
   }

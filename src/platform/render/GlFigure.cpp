@@ -14,7 +14,9 @@ float Smooth(float e0, float e1, float x) {
   float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
   return t * t * (3 - 2 * t);
 }
-float Mix(float a, float b, float w) { return a + (b - a) * w; }
+float Mix(float a, float b, float w) {
+  return a + (b - a) * w;
+}
 
 // The rotation that turns +y onto `to` (both unit length).
 Quat FromUp(Vec3 to) {
@@ -184,7 +186,8 @@ void FigureAnimator::Update(const AnimationController* controller, float seconds
 FigurePose FigureAnimator::Pose() const {
   FigurePose pose = StatePose(FigureState::Idle, times_[0], cycle_);
   for (size_t i = 1; i < kFigureStates; ++i)
-    if (weights_[i] > 0) pose = Blend(pose, StatePose(static_cast<FigureState>(i), times_[i], cycle_), weights_[i]);
+    if (weights_[i] > 0)
+      pose = Blend(pose, StatePose(static_cast<FigureState>(i), times_[i], cycle_), weights_[i]);
   return pose;
 }
 
@@ -205,18 +208,20 @@ void BuildFigure(const FigurePose& p, const Mat4& root, Vec3 colour, std::vector
     Vec3 at{side * 0.09f, 0, 0};
     Vec3 thigh = LimbDir(hip, 3, static_cast<float>(side));
     Segment(hips, at, thigh, kThigh, 0.13f, dark, out);
-    Segment(hips, at + thigh * kThigh, LimbDir(hip - knee, 3, static_cast<float>(side)), kShin, 0.11f, dark, out);
+    Segment(hips, at + thigh * kThigh, LimbDir(hip - knee, 3, static_cast<float>(side)), kShin, 0.11f, dark,
+            out);
 
     float shoulder = left ? p.shoulderL : p.shoulderR, spread = left ? p.spreadL : p.spreadR;
     float elbow = left ? p.elbowL : p.elbowR;
     Vec3 sAt{side * 0.2f, 0.4f, 0};
     Vec3 upper = LimbDir(shoulder, spread, static_cast<float>(side));
     Segment(pelvis, sAt, upper, kUpperArm, 0.1f, colour, out);
-    Segment(pelvis, sAt + upper * kUpperArm, LimbDir(shoulder + elbow, spread, static_cast<float>(side)), kForearm,
-            0.09f, skin, out);
+    Segment(pelvis, sAt + upper * kUpperArm, LimbDir(shoulder + elbow, spread, static_cast<float>(side)),
+            kForearm, 0.09f, skin, out);
   }
   // A nose-like peak on the head shows which way the figure faces.
-  out.push_back({ShapeKind::Sphere, pelvis * Mat4::Trs({0, 0.6f, 0.13f}, {}, {0.07f, 0.07f, 0.07f}), skin * 0.9f});
+  out.push_back(
+      {ShapeKind::Sphere, pelvis * Mat4::Trs({0, 0.6f, 0.13f}, {}, {0.07f, 0.07f, 0.07f}), skin * 0.9f});
 }
 
 }  // namespace platform

@@ -43,8 +43,8 @@ class FigureAnimator {
 
   explicit FigureAnimator(float phase = 0) : cycle_(phase) {}
   // `active` and `stateTime` per state, from the controller; `seconds` of scaled time.
-  void Update(const std::array<bool, kFigureStates>& active, const std::array<float, kFigureStates>& stateTime,
-              float seconds);
+  void Update(const std::array<bool, kFigureStates>& active,
+              const std::array<float, kFigureStates>& stateTime, float seconds);
   // Reads the parameters from a controller (none: idle).
   void Update(const AnimationController* controller, float seconds);
   float Weight(FigureState s) const { return weights_[static_cast<size_t>(s)]; }

@@ -11,7 +11,9 @@ namespace platform {
 namespace {
 constexpr int kFirst = 32, kCount = 95;  // printable ASCII
 // Characters outside the atlas are drawn as '?', so a wrong character shows instead of vanishing.
-int GlyphIndex(unsigned char c) { return (c >= kFirst && c < kFirst + kCount) ? c - kFirst : '?' - kFirst; }
+int GlyphIndex(unsigned char c) {
+  return (c >= kFirst && c < kFirst + kCount) ? c - kFirst : '?' - kFirst;
+}
 
 struct StyledChar {
   unsigned char c;
@@ -93,8 +95,8 @@ void Font::LayOut(const std::vector<TextRun>& runs, float baseSize, Vec3 baseCol
     float size = r.size > 0 ? static_cast<float>(r.size) : baseSize;
     Vec3 colour = baseColour;
     if (r.hasColour)
-      colour = {static_cast<float>((r.colour >> 16) & 0xff) / 255, static_cast<float>((r.colour >> 8) & 0xff) / 255,
-                static_cast<float>(r.colour & 0xff) / 255};
+      colour = {static_cast<float>((r.colour >> 16) & 0xff) / 255,
+                static_cast<float>((r.colour >> 8) & 0xff) / 255, static_cast<float>(r.colour & 0xff) / 255};
     for (unsigned char c : r.text) {
       if (c == '\n') {
         lines.emplace_back();

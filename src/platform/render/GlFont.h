@@ -14,10 +14,10 @@
 namespace platform {
 
 struct GlyphQuad {
-  Vec2 min, max;        // screen pixels
-  Vec2 uvMin, uvMax;    // atlas coordinates; uvMin is at the glyph's bottom-left
+  Vec2 min, max;      // screen pixels
+  Vec2 uvMin, uvMax;  // atlas coordinates; uvMin is at the glyph's bottom-left
   Vec3 colour;
-  float skew = 0;       // italic: how far the top edge moves right, in pixels
+  float skew = 0;  // italic: how far the top edge moves right, in pixels
 };
 
 // The usual places of the game's font; the first that exists is used.

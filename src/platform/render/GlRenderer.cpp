@@ -167,14 +167,18 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
-void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+void* Offset(size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
 
 uint64_t ObjectKey(const Object& o) {
   Handle h = o.GetHandle();
   return (static_cast<uint64_t>(h.index) << 32) | h.generation;
 }
 
-Mat4 ObjectMatrix(const SceneObject& o) { return Mat4::Trs(o.Position(), o.Rotation(), o.LossyScale()); }
+Mat4 ObjectMatrix(const SceneObject& o) {
+  return Mat4::Trs(o.Position(), o.Rotation(), o.LossyScale());
+}
 
 // The controller that poses a body: on its own object, or on the character object above it.
 const AnimationController* ControllerFor(const SceneObject& o) {
@@ -243,8 +247,8 @@ bool GlRenderer::Init() {
     glBindVertexArray(b.vao);
     glGenBuffers(1, &b.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)), mesh.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(0));
     glEnableVertexAttribArray(1);
@@ -333,9 +337,11 @@ void GlRenderer::Collect(SceneObject& o, float scaledSeconds) {
         if (e.seenFrame == 0) e.born = rt_.ScaledTime();
         e.seenFrame = frame_;
         std::vector<EffectPiece> pieces;
-        EffectPieces(shape->kind, Scale(shape->size, o.LossyScale()), shape->colour, o.Position() + shape->offset,
-                     static_cast<float>(rt_.ScaledTime() - e.born), shape->GetHandle().index, pieces);
-        for (const EffectPiece& p : pieces) AddInstance(p.kind, Mat4::Trs(p.position, p.rotation, p.scale), p.colour);
+        EffectPieces(shape->kind, Scale(shape->size, o.LossyScale()), shape->colour,
+                     o.Position() + shape->offset, static_cast<float>(rt_.ScaledTime() - e.born),
+                     shape->GetHandle().index, pieces);
+        for (const EffectPiece& p : pieces)
+          AddInstance(p.kind, Mat4::Trs(p.position, p.rotation, p.scale), p.colour);
         continue;
       }
       Vec3 size = shape->size;
@@ -352,12 +358,16 @@ void GlRenderer::Collect(SceneObject& o, float scaledSeconds) {
       auto it = figures_.find(key);
       if (it == figures_.end())
         // Each figure starts its cycles at its own phase, so a squad does not move in lockstep.
-        it = figures_.emplace(key, FigureEntry{FigureAnimator(static_cast<float>(mesh->GetHandle().index % 97) * 0.037f), 0})
+        it = figures_
+                 .emplace(key,
+                          FigureEntry{
+                              FigureAnimator(static_cast<float>(mesh->GetHandle().index % 97) * 0.037f), 0})
                  .first;
       it->second.seenFrame = frame_;
       it->second.animator.Update(ControllerFor(o), scaledSeconds);
       Vec3 scale = Scale(o.LossyScale(), mesh->size);
-      BuildFigure(it->second.animator.Pose(), Mat4::Trs(o.Position(), o.Rotation(), scale), mesh->colour, parts_);
+      BuildFigure(it->second.animator.Pose(), Mat4::Trs(o.Position(), o.Rotation(), scale), mesh->colour,
+                  parts_);
       ++stats_.figures;
       Vec3 p = o.Position();
       // The shadow stays on the floor and shrinks as the body rises off it.
@@ -417,7 +427,8 @@ void GlRenderer::CollectUi(SceneObject& o) {
         Vec2 inset = r.Size() * 0.04f;
         shown = {r.min + inset, r.max - inset};
       }
-      if (button) UiRectQuad(shown.min + Vec2{0, -4}, Vec2{shown.max.x, shown.min.y + 4}, c * 0.55f, image->alpha);
+      if (button)
+        UiRectQuad(shown.min + Vec2{0, -4}, Vec2{shown.max.x, shown.min.y + 4}, c * 0.55f, image->alpha);
       UiRectQuad(shown.min, shown.max, c, image->alpha);
     }
     if (auto* bar = o.GetComponent<FillBar>(); bar && bar->IsEnabled()) {
@@ -446,7 +457,8 @@ void GlRenderer::DrawWorldLabels(const Camera& cam) {
     if (size < 3) continue;  // too far to read
     glyphs_.clear();
     std::vector<TextRun> runs = ParseRichText(l.text);
-    font_->LayOut(runs, size, l.colour, {{s.x - size * 4, s.y - size}, {s.x + size * 4, s.y + size}}, glyphs_);
+    font_->LayOut(runs, size, l.colour, {{s.x - size * 4, s.y - size}, {s.x + size * 4, s.y + size}},
+                  glyphs_);
     UiGlyphs(glyphs_, 1, std::max(1.0f, size * 0.06f));
   }
 }
@@ -491,8 +503,8 @@ void GlRenderer::Draw(float scaledSeconds) {
     float fov = std::isfinite(cam->fieldOfView) ? std::clamp(cam->fieldOfView, 1.0f, 179.0f) : 60.0f;
     float nearClip = cam->nearClip > 0 ? cam->nearClip : 0.3f;
     float farClip = cam->farClip > nearClip ? cam->farClip : nearClip + 1000;
-    Mat4 vp = Mat4::ViewProjection(co.Position(), co.Rotation(), std::tan(fov * 0.5f * kDegToRad), cam->Aspect(),
-                                   nearClip, farClip);
+    Mat4 vp = Mat4::ViewProjection(co.Position(), co.Rotation(), std::tan(fov * 0.5f * kDegToRad),
+                                   cam->Aspect(), nearClip, farClip);
     Vec3 eye = co.Position();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -561,7 +573,8 @@ void GlRenderer::Draw(float scaledSeconds) {
     glUniform1i(glGetUniformLocation(uiProgram_, "uAtlas"), 0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui_.size() * sizeof(UiVertex)), ui_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(ui_.size()));
     ++stats_.drawCalls;
   }

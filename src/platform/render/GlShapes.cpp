@@ -13,7 +13,9 @@ void Vertex(ShapeMesh& m, Vec3 p, Vec3 n) {
   n = n.Normalized();
   m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
 }
-uint16_t Next(const ShapeMesh& m) { return static_cast<uint16_t>(m.VertexCount()); }
+uint16_t Next(const ShapeMesh& m) {
+  return static_cast<uint16_t>(m.VertexCount());
+}
 void Quad(ShapeMesh& m, uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
 }
@@ -27,7 +29,8 @@ void Box(ShapeMesh& m) {
     uint16_t base = Next(m);
     for (auto [su, sv] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
       Vertex(m, (n + u * static_cast<float>(su) + v * static_cast<float>(sv)) * 0.5f, n);
-    Quad(m, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3));
+    Quad(m, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+         static_cast<uint16_t>(base + 3));
   }
 }
 
@@ -46,7 +49,9 @@ void Lathe(ShapeMesh& m, const std::vector<Ring>& rings) {
   const int row = kSegments + 1;
   for (size_t i = 0; i + 1 < rings.size(); ++i)
     for (int s = 0; s < kSegments; ++s) {
-      auto at = [&](size_t ring, int seg) { return static_cast<uint16_t>(base + ring * row + static_cast<size_t>(seg)); };
+      auto at = [&](size_t ring, int seg) {
+        return static_cast<uint16_t>(base + ring * row + static_cast<size_t>(seg));
+      };
       Quad(m, at(i, s), at(i + 1, s), at(i + 1, s + 1), at(i, s + 1));
     }
 }
@@ -99,7 +104,8 @@ ShapeMesh MakeShapeMesh(ShapeKind kind) {
       uint16_t base = Next(m);
       for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}})
         Vertex(m, {x, 0, z}, {0, 1, 0});
-      Quad(m, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3));
+      Quad(m, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+           static_cast<uint16_t>(base + 3));
       break;
     }
   }

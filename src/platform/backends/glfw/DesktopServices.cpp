@@ -11,8 +11,12 @@ extern char** environ;
 
 namespace platform {
 
-void LoggedHaptics::LightPulse() { log_.Debug("haptics: light pulse"); }
-void LoggedHaptics::Vibrate() { log_.Debug("haptics: vibrate"); }
+void LoggedHaptics::LightPulse() {
+  log_.Debug("haptics: light pulse");
+}
+void LoggedHaptics::Vibrate() {
+  log_.Debug("haptics: vibrate");
+}
 
 XdgUrlOpener::~XdgUrlOpener() {
   for (int pid : children_) waitpid(pid, nullptr, 0);
@@ -20,7 +24,8 @@ XdgUrlOpener::~XdgUrlOpener() {
 
 bool XdgUrlOpener::Open(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    log_.Warning("refused to open address \"" + EscapeForLog(url) + "\": only https and market addresses are opened");
+    log_.Warning("refused to open address \"" + EscapeForLog(url) +
+                 "\": only https and market addresses are opened");
     return false;
   }
   // Children are reaped without blocking the frame: finished ones now, the rest at exit.
@@ -30,7 +35,8 @@ bool XdgUrlOpener::Open(const std::string& url) {
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
   if (rc != 0) {
-    log_.Warning("could not start " + program_ + " to open \"" + EscapeForLog(url) + "\": " + std::strerror(rc));
+    log_.Warning("could not start " + program_ + " to open \"" + EscapeForLog(url) +
+                 "\": " + std::strerror(rc));
     return false;
   }
   ++spawned_;

@@ -23,7 +23,8 @@ class LoggedHaptics : public Haptics {
 
 class XdgUrlOpener : public UrlOpener {
  public:
-  explicit XdgUrlOpener(Log& log, std::string program = "xdg-open") : log_(log), program_(std::move(program)) {}
+  explicit XdgUrlOpener(Log& log, std::string program = "xdg-open")
+      : log_(log), program_(std::move(program)) {}
   ~XdgUrlOpener() override;
   // Refuses (with a log line) what IsOpenableUrl refuses; else spawns the program with the
   // address as its only argument. False when refused or when it could not be started.

@@ -15,7 +15,9 @@ constexpr float kRefWidth = 450, kRefHeight = 800;
 int g_windows = 0;  // GLFW is set up with the first window and shut down with the last
 
 std::string g_glfwError;
-void OnGlfwError(int code, const char* text) { g_glfwError = "GLFW error " + std::to_string(code) + ": " + text; }
+void OnGlfwError(int code, const char* text) {
+  g_glfwError = "GLFW error " + std::to_string(code) + ": " + text;
+}
 }  // namespace
 
 ScreenFit FitPortrait(int fbW, int fbH) {
@@ -35,7 +37,8 @@ Vec2 WindowToScreen(Vec2 p, Vec2 size, const ScreenFit& fit) {
 std::unique_ptr<GlfwWindow> GlfwWindow::Create(const WindowOptions& o, std::string& error) {
   glfwSetErrorCallback(OnGlfwError);
   if (g_windows == 0 && !glfwInit()) {
-    error = "no display for a window (" + (g_glfwError.empty() ? std::string("glfwInit failed") : g_glfwError) + ")";
+    error = "no display for a window (" +
+            (g_glfwError.empty() ? std::string("glfwInit failed") : g_glfwError) + ")";
     return nullptr;
   }
   glfwDefaultWindowHints();
@@ -85,10 +88,18 @@ void GlfwWindow::UpdateFit() {
   }
 }
 
-bool GlfwWindow::ShouldClose() const { return glfwWindowShouldClose(window_); }
-void GlfwWindow::PollEvents() { glfwPollEvents(); }
-void GlfwWindow::SwapBuffers() { glfwSwapBuffers(window_); }
-double GlfwWindow::Now() const { return glfwGetTime(); }
+bool GlfwWindow::ShouldClose() const {
+  return glfwWindowShouldClose(window_);
+}
+void GlfwWindow::PollEvents() {
+  glfwPollEvents();
+}
+void GlfwWindow::SwapBuffers() {
+  glfwSwapBuffers(window_);
+}
+double GlfwWindow::Now() const {
+  return glfwGetTime();
+}
 
 int GlfwWindow::FramebufferWidth() const {
   int w = 0, h = 0;
@@ -142,7 +153,8 @@ void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
   (void)x, (void)y;
   auto* self = static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w));
   // Only drags matter: the game has no hover.
-  if (self && self->rt_ && self->held_) self->rt_->GetInput().QueuePointer(PointerPhase::Move, self->CursorOnScreen());
+  if (self && self->rt_ && self->held_)
+    self->rt_->GetInput().QueuePointer(PointerPhase::Move, self->CursorOnScreen());
 }
 
 void GlfwWindow::OnKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
