@@ -219,9 +219,6 @@ void BuildFigure(const FigurePose& p, const Mat4& root, Vec3 colour, std::vector
     Segment(pelvis, sAt + upper * kUpperArm, LimbDir(shoulder + elbow, spread, static_cast<float>(side)),
             kForearm, 0.09f, skin, out);
   }
-  // A nose-like peak on the head shows which way the figure faces.
-  out.push_back(
-      {ShapeKind::Sphere, pelvis * Mat4::Trs({0, 0.6f, 0.13f}, {}, {0.07f, 0.07f, 0.07f}), skin * 0.9f});
 }
 
 }  // namespace platform

@@ -65,6 +65,6 @@ struct FigurePart {
 // A figure about 1.4 units tall at scale 1, feet at the origin of `root`, facing +z.
 // Appends its parts (torso, head, four limbs in two segments each) to `out`.
 void BuildFigure(const FigurePose& pose, const Mat4& root, Vec3 colour, std::vector<FigurePart>& out);
-inline constexpr size_t kFigurePartCount = 11;
+inline constexpr size_t kFigurePartCount = 10;
 
 }  // namespace platform

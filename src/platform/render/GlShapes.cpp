@@ -7,7 +7,9 @@
 namespace platform {
 
 namespace {
-constexpr int kSegments = 16;
+// Coarse on purpose: a squad is hundreds of small figures, and vertices are what software GL pays for.
+constexpr int kSegments = 10;
+constexpr int kSphereRings = 8;
 
 void Vertex(ShapeMesh& m, Vec3 p, Vec3 n) {
   n = n.Normalized();
@@ -76,8 +78,8 @@ ShapeMesh MakeShapeMesh(ShapeKind kind) {
       break;
     case ShapeKind::Sphere: {
       std::vector<Ring> rings;
-      for (int i = 0; i <= kSegments; ++i) {
-        float a = -kPi / 2 + kPi * static_cast<float>(i) / kSegments;
+      for (int i = 0; i <= kSphereRings; ++i) {
+        float a = -kPi / 2 + kPi * static_cast<float>(i) / kSphereRings;
         rings.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)});
       }
       Lathe(m, rings);
@@ -85,8 +87,8 @@ ShapeMesh MakeShapeMesh(ShapeKind kind) {
     }
     case ShapeKind::Capsule: {
       // Diameter 1 and height 1 at unit size; a taller scale stretches the middle.
-      std::vector<Ring> rings = Hemisphere(0, 0.5f, false, 6);
-      std::vector<Ring> top = Hemisphere(0, 0.5f, true, 6);
+      std::vector<Ring> rings = Hemisphere(0, 0.5f, false, 3);
+      std::vector<Ring> top = Hemisphere(0, 0.5f, true, 3);
       rings.insert(rings.end(), top.begin(), top.end());
       Lathe(m, rings);
       break;
