@@ -237,5 +237,9 @@ int main(int argc, char** argv) {
   }
   int rc = RUN_ALL_TESTS();
   g_font.reset();
+  // The display stays open to the end: closing it unloads the GL driver, whose own lasting
+  // allocations would then be reported as leaks of unnamed code.
+  static platform::GlfwWindow* kept = window.release();
+  (void)kept;
   return rc;
 }
