@@ -1,0 +1,268 @@
+#include "DesktopApp.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "content/Scenes.h"
+#include "content/Sounds.h"
+#include "game/shell/MGameManager.h"
+#include "game/shell/StoreKeys.h"
+#include "game/squad/AddPlayers.h"
+#include "game/squad/Formation.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/OpenAlSynth.h"
+#include "platform/backends/glfw/DesktopServices.h"
+#include "platform/render/Camera.h"
+#include "platform/services/SimulatedAdService.h"
+#include "platform/store/FileStoreBackend.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+#include "sim/Session.h"
+
+namespace desktop {
+
+using platform::Runtime;
+using platform::SceneObject;
+using platform::Vec3;
+
+namespace {
+bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  long long v = std::strtoll(s, &end, 10);
+  if (!s[0] || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long n = 0;
+    if (a == "--level") {
+      if (!v || !ParseInt(v, 1, 20, n)) return error = "--level takes a level from 1 to 20", false;
+      o.level = static_cast<int>(n), ++i;
+    } else if (a == "--store") {
+      if (!v || !*v) return error = "--store takes a file path", false;
+      o.storePath = v, ++i;
+    } else if (a == "--frames") {
+      if (!v || !ParseInt(v, 1, 1000000, n))
+        return error = "--frames takes a frame count from 1 to 1000000", false;
+      o.frames = static_cast<int>(n), ++i;
+    } else if (a == "--screenshot") {
+      if (!v || !*v) return error = "--screenshot takes a .png file path", false;
+      o.screenshot = v, ++i;
+    } else if (a == "--seed") {
+      if (!v || !ParseInt(v, 0, (1LL << 62), n)) return error = "--seed takes a non-negative integer", false;
+      o.seed = static_cast<uint64_t>(n), ++i;
+    } else if (a == "--no-ads") {
+      o.noAds = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else {
+      return error = "unknown argument \"" + a + "\"", false;
+    }
+  }
+  if (o.frames > 0 && o.screenshot.empty()) return error = "--frames needs --screenshot FILE.png", false;
+  if (!o.screenshot.empty() && o.frames == 0) return error = "--screenshot needs --frames N", false;
+  return true;
+}
+
+std::shared_ptr<const platform::Font> LoadUiFont(std::string& error) {
+  auto font = std::make_shared<platform::Font>();
+  std::vector<std::string> paths = platform::DefaultFontPaths();
+  if (const char* env = std::getenv("SQUADRUN_FONT"); env && *env) paths.insert(paths.begin(), env);
+  if (!font->LoadFirst(paths, error)) return nullptr;
+  return font;
+}
+
+std::unique_ptr<Game> Game::Create(const Options& options, std::shared_ptr<const platform::Font> font,
+                                   std::string& error) {
+  std::vector<content::LevelSpec> levels;
+  std::vector<std::string> errors;
+  if (!content::LoadAllLevels(content::DataDir(), levels, errors)) {
+    error.clear();
+    for (const std::string& e : errors) error += e + "\n";
+    error += "refusing to start with broken level files";
+    return nullptr;
+  }
+  std::unique_ptr<Game> g(new Game());
+  g->rt_ = std::make_unique<Runtime>();
+  Runtime& rt = *g->rt_;
+  rt.GetLog().AddStderrSink(platform::LogLevel::Warning);
+  std::string storePath = options.storePath.empty() ? platform::DefaultStorePath() : options.storePath;
+  rt.Store().AttachBackend(std::make_unique<platform::FileStoreBackend>(storePath), rt.GetLog());
+  platform::SimulatedAdService::Settings ads;
+  ads.enabled = !options.noAds;
+  auto adService = std::make_unique<platform::SimulatedAdService>(ads);
+  g->ads_ = adService.get();
+  rt.SetAdService(std::move(adService));
+  rt.SetHaptics(std::make_unique<platform::LoggedHaptics>(rt.GetLog()));
+  rt.SetUrlOpener(std::make_unique<platform::XdgUrlOpener>(rt.GetLog()));
+
+  std::vector<platform::SoundClipPtr> clips;
+  for (const std::string& name : platform::SynthRecipeNames()) clips.push_back(content::Clip(name));
+  if (options.quietAudio)
+    rt.Audio().SetDevice(nullptr);
+  else
+    rt.Audio().SetDevice(platform::OpenAudioOrNull(rt.GetLog(), clips));
+
+  content::RegisterScenes(rt, std::move(levels));
+  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
+  if (!renderer->Ok()) {
+    error = "the renderer cannot start: " + renderer->Error();
+    return nullptr;
+  }
+  g->renderer_ = renderer.get();
+  Game* self = g.get();
+  renderer->SetBeforeDraw([self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); });
+  rt.AddSubsystem(std::move(renderer));
+
+  if (options.autoplay) {
+    sim::SessionOptions so;
+    so.level = options.level;
+    so.seed = options.seed;
+    so.driver = sim::Driver::Autoplay;
+    so.maxSeconds = 36000;
+    g->session_ = std::make_unique<sim::Session>(rt, so);
+    g->sessionRunning_ = true;
+  } else {
+    rt.GetRandom().Seed(options.seed);
+    if (options.level > 0) rt.Store().Write(game::keys::kLevel, options.level);
+    rt.LoadScene(0);
+  }
+  return g;
+}
+
+Game::~Game() {
+  session_.reset();
+  if (rt_) rt_->Store().Flush();
+}
+
+void Game::Step(double seconds) {
+  if (sessionRunning_) {
+    // The bot plays fixed frames, as the headless player does, so a run looks the same.
+    sessionRunning_ = session_->Step();
+    return;
+  }
+  rt_->Frame(seconds);
+}
+
+void Game::TogglePause() {
+  Runtime& rt = *rt_;
+  SceneObject* resume = rt.FindObject("ResumeButton");
+  if (auto* b = resume ? resume->GetComponent<platform::Button>() : nullptr) {
+    b->Click();
+    return;
+  }
+  SceneObject* pause = rt.FindObject("PauseButton");
+  if (auto* b = pause ? pause->GetComponent<platform::Button>() : nullptr) b->Click();
+}
+
+void Game::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
+  r.overlayText =
+      ads_ && ads_->Showing() ? "<size=30>ADVERTISEMENT</size>\n\n<size=22>tap or wait to close</size>" : "";
+  platform::Camera* cam = platform::Camera::Main(rt);
+  if (!cam) return;
+  // The squad's counter rides above the squad.
+  if (game::Formation* f = game::Formation::Instance(rt); f && f->squadAmountText) {
+    if (auto* rect = f->squadAmountText->Owner().GetComponent<platform::UiRect>())
+      rect->SetScreenPosition(cam->WorldToScreen(f->Owner().Position() + Vec3{0, 2.6f, 0}));
+  }
+  // Each gate shows what it gives.
+  for (game::AddPlayers* g : rt.FindObjectsOfType<game::AddPlayers>()) {
+    std::string text =
+        g->spawnPlayers == 1 ? "x" + std::to_string(g->multiply) : "+" + std::to_string(g->spawnPlayers);
+    r.AddWorldLabel({g->Owner().Position() + Vec3{0, 1.4f, 0}, text, 1.1f, {1, 1, 1}});
+  }
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
+  if (rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    error = "the image has the wrong number of pixels";
+    return false;
+  }
+  // GL rows come bottom first; a PNG starts at the top.
+  stbi_flip_vertically_on_write(1);
+  int ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
+  stbi_flip_vertically_on_write(0);
+  if (!ok) {
+    error = path + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+int Run(const Options& options) {
+  std::string error;
+  std::shared_ptr<const platform::Font> font = LoadUiFont(error);
+  if (!font) {
+    std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+    return 1;
+  }
+  const bool capture = !options.screenshot.empty();
+  platform::WindowOptions wo;
+  wo.visible = !capture;
+  std::unique_ptr<platform::GlfwWindow> window = platform::GlfwWindow::Create(wo, error);
+  if (!window) {
+    std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+    return 1;
+  }
+  std::unique_ptr<Game> game = Game::Create(options, font, error);
+  if (!game) {
+    std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+    return 2;
+  }
+  Runtime& rt = game->Rt();
+
+  if (capture) {
+    // Drawn offscreen at the portrait size with fixed frames, so a capture is repeatable.
+    platform::GlOffscreen target(wo.width, wo.height);
+    if (!target.Complete()) {
+      std::fprintf(stderr, "squadrun: no offscreen framebuffer for the screenshot\n");
+      return 1;
+    }
+    platform::ScreenFit fit = platform::FitPortrait(wo.width, wo.height);
+    rt.Screen().width = fit.width;
+    rt.Screen().height = fit.height;
+    game->Renderer().SetTarget(target.Framebuffer(), target.Width(), target.Height());
+    for (int i = 0; i < options.frames; ++i) game->Step(1.0 / 60);
+    if (!WritePng(options.screenshot, target.Width(), target.Height(), game->Renderer().ReadPixels(),
+                  error)) {
+      std::fprintf(stderr, "squadrun: %s\n", error.c_str());
+      return 1;
+    }
+    const platform::RenderStats& s = game->Renderer().Stats();
+    std::printf("{\"screenshot\":\"%s\",\"frames\":%d,\"scene\":\"%s\",\"drawCalls\":%d,\"instances\":%d}\n",
+                options.screenshot.c_str(), options.frames, rt.CurrentSceneName().c_str(), s.drawCalls,
+                s.shapeInstances);
+    return 0;
+  }
+
+  window->Attach(rt);
+  Game* g = game.get();
+  platform::GlfwWindow* w = window.get();
+  window->SetKeyHandler([g, w](platform::Key k) {
+    if (k == platform::Key::Escape) g->TogglePause();
+    if (k == platform::Key::F) w->ToggleFullscreen();
+  });
+  double last = window->Now();
+  while (!window->ShouldClose() && !rt.QuitRequested()) {
+    window->PollEvents();
+    double now = window->Now();
+    game->Renderer().SetTarget(0, window->FramebufferWidth(), window->FramebufferHeight());
+    game->Step(now - last);
+    last = now;
+    window->SwapBuffers();
+  }
+  return 0;
+}
+
+}  // namespace desktop
