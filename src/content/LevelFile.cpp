@@ -73,7 +73,8 @@ Theme ParseTheme(const Checker& c, const json& root) {
 const std::vector<std::string>& KnownPrefabs() {
   static const std::vector<std::string> names = {"addGate",    "multiplyGate",    "hurdle", "hammer",
                                                  "trackSwitch", "hideList",       "passingEffects",
-                                                 "finishLine"};
+                                                 "finishLine", "enemySquad",     "secondEnemySquad",
+                                                 "tower"};
   return names;
 }
 

@@ -16,7 +16,9 @@ void SpawnEffect(platform::Runtime& rt, const platform::Ref<platform::SceneObjec
   if (tmpl) rt.Spawn(*tmpl, at, tmpl->Rotation());
 }
 
-SoundsManager* Sounds(platform::Runtime& rt) { return SoundsManager::Instance(rt); }
+SoundsManager* Sounds(platform::Runtime& rt) {
+  return SoundsManager::Instance(rt);
+}
 }  // namespace
 
 void OnTriggerHurdle::OnContactEnter(platform::SceneObject& other) {
