@@ -22,7 +22,8 @@ class Checker {
 
   [[noreturn]] void Fail(const std::string& what) const { throw Failure{where_ + ": " + what}; }
 
-  float Number(const json& obj, const char* key, float fallback, float lo, float hi, bool required = false) const {
+  float Number(const json& obj, const char* key, float fallback, float lo, float hi,
+               bool required = false) const {
     if (!obj.contains(key)) {
       if (required) Fail(std::string("field \"") + key + "\" is missing");
       return fallback;
@@ -71,10 +72,9 @@ Theme ParseTheme(const Checker& c, const json& root) {
 }  // namespace
 
 const std::vector<std::string>& KnownPrefabs() {
-  static const std::vector<std::string> names = {"addGate",    "multiplyGate",    "hurdle", "hammer",
-                                                 "trackSwitch", "hideList",       "passingEffects",
-                                                 "finishLine", "enemySquad",     "secondEnemySquad",
-                                                 "tower"};
+  static const std::vector<std::string> names = {
+      "addGate",        "multiplyGate", "hurdle",     "hammer",           "trackSwitch", "hideList",
+      "passingEffects", "finishLine",   "enemySquad", "secondEnemySquad", "tower"};
   return names;
 }
 
@@ -121,12 +121,14 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
       std::string where = file + ": entry " + std::to_string(index);
       Checker ic(where);
       if (!item.is_object()) ic.Fail("must be an object");
-      if (!item.contains("prefab") || !item["prefab"].is_string()) ic.Fail("field \"prefab\" must be a string");
+      if (!item.contains("prefab") || !item["prefab"].is_string())
+        ic.Fail("field \"prefab\" must be a string");
       PlacedItem p;
       p.entry = index;
       p.prefab = item["prefab"].get<std::string>();
       Checker pc(where + " (" + p.prefab + ")");
-      if (std::find(known.begin(), known.end(), p.prefab) == known.end()) pc.Fail("unknown prefab \"" + p.prefab + "\"");
+      if (std::find(known.begin(), known.end(), p.prefab) == known.end())
+        pc.Fail("unknown prefab \"" + p.prefab + "\"");
       pc.OnlyKeys(item, {"prefab", "x", "z", "width", "set"});
       float half = spec.width / 2;
       p.z = pc.Number(item, "z", 0, 0, spec.length, true);

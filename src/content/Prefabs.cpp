@@ -51,7 +51,8 @@ void SetUpLayers(Runtime& rt) {
 
 namespace {
 
-MeshShape& AddShape(SceneObject& o, ShapeKind kind, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
+MeshShape& AddShape(SceneObject& o, ShapeKind kind, Vec3 size, Vec3 colour, const char* role,
+                    Vec3 offset = {}) {
   auto& s = o.AddComponent<MeshShape>(kind, size, colour);
   s.role = role;
   s.offset = offset;
@@ -76,13 +77,15 @@ SceneObject& MakeEffect(Runtime& rt, const char* name, ShapeKind kind, Vec3 size
 Effects MakeEffectTemplates(Runtime& rt) {
   Effects fx;
   fx.splash = &MakeEffect(rt, "Splash", ShapeKind::Sphere, {0.6f, 0.6f, 0.6f}, {0.9f, 0.15f, 0.2f}, 0.6f);
-  fx.groundSplash = &MakeEffect(rt, "GroundSplash", ShapeKind::Plane, {1.2f, 0.02f, 1.2f}, {0.8f, 0.1f, 0.15f}, 3);
+  fx.groundSplash =
+      &MakeEffect(rt, "GroundSplash", ShapeKind::Plane, {1.2f, 0.02f, 1.2f}, {0.8f, 0.1f, 0.15f}, 3);
   fx.burst = &MakeEffect(rt, "Burst", ShapeKind::Sphere, {1.2f, 1.2f, 1.2f}, {1, 0.85f, 0.2f}, 0.8f);
   fx.confetti = &MakeEffect(rt, "Confetti", ShapeKind::Box, {3, 0.2f, 3}, {0.3f, 0.9f, 0.5f}, 2);
   return fx;
 }
 
-SceneObject& MakeRunnerTemplate(Runtime& rt, game::DragController& drag, SceneObject& endPoint, const Effects& fx) {
+SceneObject& MakeRunnerTemplate(Runtime& rt, game::DragController& drag, SceneObject& endPoint,
+                                const Effects& fx) {
   SceneObject& r = rt.CreateTemplate("Runner");
   r.SetTag("MyPlayer");
   r.SetLayer(kLayerRunner);
@@ -125,7 +128,8 @@ SceneObject& MakeRunnerTemplate(Runtime& rt, game::DragController& drag, SceneOb
   return r;
 }
 
-LeaderRig MakeLeaderRig(Runtime& rt, game::DragController& drag, platform::TextLabel* counter, const Effects& fx) {
+LeaderRig MakeLeaderRig(Runtime& rt, game::DragController& drag, platform::TextLabel* counter,
+                        const Effects& fx) {
   LeaderRig rig;
   rig.endPoint = &rt.CreateObject("EndPoint");
   rig.endPoint->SetPosition({0, 0, 250});
@@ -225,7 +229,8 @@ void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& spec) {
   float lengthAll = spec.length + 40;
   SceneObject& floor = rt.CreateObject("Track", &level);
   floor.SetLocalPosition({0, 0, lengthAll / 2 - 10});
-  AddShape(floor, ShapeKind::Box, {spec.width, 0.2f, lengthAll}, {0.85f, 0.88f, 0.92f}, "track", {0, -0.1f, 0});
+  AddShape(floor, ShapeKind::Box, {spec.width, 0.2f, lengthAll}, {0.85f, 0.88f, 0.92f}, "track",
+           {0, -0.1f, 0});
   auto& walk = floor.AddComponent<platform::Walkable>();
   walk.width = spec.width;
   walk.length = lengthAll;
@@ -255,7 +260,8 @@ SceneObject& Gate(Runtime& rt, SceneObject& level, const PlacedItem& item, int s
   return g;
 }
 
-SceneObject& Hurdle(Runtime& rt, SceneObject& parent, const char* name, Vec3 at, Vec3 size, const Effects& fx) {
+SceneObject& Hurdle(Runtime& rt, SceneObject& parent, const char* name, Vec3 at, Vec3 size,
+                    const Effects& fx) {
   SceneObject& h = rt.CreateObject(name, &parent);
   h.SetLocalPosition(at);
   AddBox(h, {0, size.y / 2, 0}, size);
@@ -344,7 +350,8 @@ platform::UiRect& Rect(SceneObject& o, Vec2 anchor, Vec2 offset, Vec2 size) {
 }  // namespace
 
 SceneObject& MakeButton(Runtime& rt, SceneObject& parent, const std::string& name, const std::string& text,
-                        platform::Component* target, const std::string& method, Vec2 anchor, Vec2 offset, Vec2 size) {
+                        platform::Component* target, const std::string& method, Vec2 anchor, Vec2 offset,
+                        Vec2 size) {
   SceneObject& b = rt.CreateObject(name, &parent);
   Rect(b, anchor, offset, size);
   b.AddComponent<platform::Image>(Vec3{0.15f, 0.55f, 0.95f});
@@ -363,8 +370,8 @@ SceneObject& MakeButton(Runtime& rt, SceneObject& parent, const std::string& nam
   return b;
 }
 
-platform::TextLabel& MakeLabel(Runtime& rt, SceneObject& parent, const std::string& name, const std::string& text,
-                               Vec2 anchor, Vec2 offset, int fontSize) {
+platform::TextLabel& MakeLabel(Runtime& rt, SceneObject& parent, const std::string& name,
+                               const std::string& text, Vec2 anchor, Vec2 offset, int fontSize) {
   SceneObject& o = rt.CreateObject(name, &parent);
   Rect(o, anchor, offset, {360, 60});
   auto& l = o.AddComponent<platform::TextLabel>(text);

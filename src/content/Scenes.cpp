@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "content/LevelSetup.h"
-#include "content/Sounds.h"
 #include "content/Prefabs.h"
+#include "content/Sounds.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
 #include "game/control/MouseInput.h"
@@ -29,7 +29,8 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-bool LoadAllLevels(const std::string& dataDir, std::vector<LevelSpec>& levels, std::vector<std::string>& errors) {
+bool LoadAllLevels(const std::string& dataDir, std::vector<LevelSpec>& levels,
+                   std::vector<std::string>& errors) {
   levels.clear();
   for (int n = 1; n <= 20; ++n) {
     LevelLoad load = LoadLevelFile(LevelPath(dataDir, n));
@@ -88,8 +89,10 @@ void BuildConsent(Runtime& rt) {
   panel.SetActive(false);
   MakeLabel(rt, panel, "ConsentText", "We use your data to show ads.\nPlease accept our privacy policy.",
             {0.5f, 0.6f}, {0, 0}, 26);
-  MakeButton(rt, panel, kAcceptButton, "ACCEPT", &policy, "PrivacyAccepted", {0.5f, 0.35f}, {0, 0}, {260, 80});
-  MakeButton(rt, panel, "RejectButton", "NO THANKS", &policy, "PrivacyRejected", {0.5f, 0.25f}, {0, 0}, {260, 70});
+  MakeButton(rt, panel, kAcceptButton, "ACCEPT", &policy, "PrivacyAccepted", {0.5f, 0.35f}, {0, 0},
+             {260, 80});
+  MakeButton(rt, panel, "RejectButton", "NO THANKS", &policy, "PrivacyRejected", {0.5f, 0.25f}, {0, 0},
+             {260, 70});
   MakeButton(rt, panel, "PrivacyLink", "Privacy policy", &policy, "GoTOPrivacyLink", {0.5f, 0.15f}, {0, 0},
              {260, 50});
   policy.logo = &logo;
@@ -137,19 +140,20 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
 
   SceneObject& tap = MakeButton(rt, canvas, kTapButton, "TAP TO PLAY", &gm, "PlayButtonPressed", {0.5f, 0.3f},
                                 {0, 0}, {320, 110});
-  SceneObject& rateBtn = MakeButton(rt, canvas, "RateUsButton", "RATE", &gm, "ENABLE_RATE_US", {0, 1}, {70, -40},
-                                    {120, 56});
+  SceneObject& rateBtn =
+      MakeButton(rt, canvas, "RateUsButton", "RATE", &gm, "ENABLE_RATE_US", {0, 1}, {70, -40}, {120, 56});
   SceneObject& ratePanel = Panel(rt, canvas, "RateUsPanel", {0.1f, 0.1f, 0.15f}, 0.9f);
   ratePanel.SetActive(false);
   MakeButton(rt, ratePanel, "RateButton", "RATE US", &gm, "Rate_US", {0.5f, 0.5f}, {0, 0}, {260, 80});
-  MakeButton(rt, ratePanel, "RateCloseButton", "LATER", &gm, "DISABLE_RATE_US", {0.5f, 0.38f}, {0, 0}, {260, 70});
+  MakeButton(rt, ratePanel, "RateCloseButton", "LATER", &gm, "DISABLE_RATE_US", {0.5f, 0.38f}, {0, 0},
+             {260, 70});
   SceneObject& vibOn = MakeButton(rt, canvas, "VibrationOn", "VIBRATION ON", &gm, "VibrationOff", {0, 1},
                                   {90, -110}, {160, 56});
   SceneObject& vibOff = MakeButton(rt, canvas, "VibrationOff", "VIBRATION OFF", &gm, "VibrationOn", {0, 1},
                                    {90, -110}, {160, 56});
   vibOff.SetActive(false);
-  SceneObject& pauseBtn = MakeButton(rt, canvas, "PauseButton", "II", &gm, "GamePaused", {1, 1}, {-50, -110},
-                                     {70, 70});
+  SceneObject& pauseBtn =
+      MakeButton(rt, canvas, "PauseButton", "II", &gm, "GamePaused", {1, 1}, {-50, -110}, {70, 70});
   pauseBtn.SetActive(false);
   SceneObject& pauseCanvas = Panel(rt, canvas, "PauseCanvas", {0.05f, 0.05f, 0.1f}, 0.8f);
   pauseCanvas.SetActive(false);
