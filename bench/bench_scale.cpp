@@ -61,7 +61,11 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
   }
   state.counters["simSecondsPerWallSecond"] = sim / wall;
 }
-BENCHMARK(BM_WholeLevelHeadless)->Args({10, 200})->Args({20, 200})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevelHeadless)
+    ->Args({10, 200})
+    ->Args({20, 200})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -145,14 +145,16 @@ class Session::Bot {
     const int n = squad.Owner().ChildCount();
     const float radius = squad.GetSquadRadius() + 0.3f;
     float trackHalf = 4;
-    for (auto* w : rt_.FindObjectsOfType<game::SideWall>()) trackHalf = std::max(trackHalf, std::fabs(w->Owner().Position().x) - 0.3f);
+    for (auto* w : rt_.FindObjectsOfType<game::SideWall>())
+      trackHalf = std::max(trackHalf, std::fabs(w->Owner().Position().x) - 0.3f);
 
     float target = lp.x;
     float nearestGoal = kLookAhead;
     // A switch whose hazard is still on comes first: the squad must touch its pad.
     for (auto* sw : rt_.FindObjectsOfType<game::OnTriggerActiveHurdle>()) {
       Vec3 p = sw->Owner().Position();
-      if (p.z < lp.z - 1 || p.z - lp.z > kLookAhead || !sw->deathTrigger || !sw->deathTrigger->ActiveSelf()) continue;
+      if (p.z < lp.z - 1 || p.z - lp.z > kLookAhead || !sw->deathTrigger || !sw->deathTrigger->ActiveSelf())
+        continue;
       if (p.z - lp.z < nearestGoal) {
         nearestGoal = p.z - lp.z;
         // Aim the squad's edge over the pad, not its centre.
@@ -183,7 +185,7 @@ class Session::Bot {
     for (auto* h : rt_.FindObjectsOfType<game::OnTriggerHurdle>()) {
       const SceneObject& o = h->Owner();
       Vec3 p = o.CompareTag("hammer") && o.Parent() && o.Parent()->Parent() ? o.Parent()->Parent()->Position()
-                                                                             : o.Position();
+                                                                            : o.Position();
       float dz = p.z - lp.z;
       if (dz < -1.5f || dz > kLookAhead) continue;
       float half = o.CompareTag("hammer") ? 1.3f : HalfWidth(o);
@@ -194,7 +196,8 @@ class Session::Bot {
     // How much of the squad's width a position leaves inside hazards (0 when clear).
     auto overlap = [&](float x) {
       float sum = 0;
-      for (const Interval& b : blocked) sum += std::max(0.0f, std::min(x + radius, b.hi) - std::max(x - radius, b.lo));
+      for (const Interval& b : blocked)
+        sum += std::max(0.0f, std::min(x + radius, b.hi) - std::max(x - radius, b.lo));
       return sum;
     };
     float limit = std::max(0.0f, trackHalf - radius);
@@ -279,7 +282,8 @@ bool Session::Step() {
   platform::ProgressStore& store = rt_.Store();
   if (rt_.CurrentSceneName() == "Gameplay") {
     result_.level = store.Read(game::keys::kLevel);
-    if (game::Formation* f = game::Formation::Instance(rt_)) result_.remainingAgents = f->Owner().ChildCount();
+    if (game::Formation* f = game::Formation::Instance(rt_))
+      result_.remainingAgents = f->Owner().ChildCount();
   } else if (rt_.CurrentSceneName() == "GameComplete" && result_.level > 0) {
     int status = store.Read(game::keys::kLevelStatus);
     result_.outcome = status == 1 ? "won" : "lost";

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     }
   }
   if (autoplay && !inputPath.empty()) return Usage("--autoplay and --input exclude each other");
-  options.driver = !inputPath.empty() ? sim::Driver::Replay : (autoplay ? sim::Driver::Autoplay : sim::Driver::Idle);
+  options.driver =
+      !inputPath.empty() ? sim::Driver::Replay : (autoplay ? sim::Driver::Autoplay : sim::Driver::Idle);
   if (!inputPath.empty()) {
     std::string error;
     if (!sim::LoadRecording(inputPath, options.recording, error)) {
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
 
   platform::Runtime rt;
   rt.GetLog().AddStderrSink(platform::LogLevel::Warning);
-  if (!storePath.empty()) rt.Store().AttachBackend(std::make_unique<platform::FileStoreBackend>(storePath), rt.GetLog());
+  if (!storePath.empty())
+    rt.Store().AttachBackend(std::make_unique<platform::FileStoreBackend>(storePath), rt.GetLog());
   platform::SimulatedAdService::Settings ads;
   ads.enabled = !noAds;
   rt.SetAdService(std::make_unique<platform::SimulatedAdService>(ads));

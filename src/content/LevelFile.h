@@ -18,9 +18,9 @@ struct PlacedItem {
   std::string prefab;
   float x = 0;
   float z = 0;
-  float width = 0;      // 0: the prefab's own width
-  nlohmann::json set;   // "Class.field": value overrides, an object (possibly empty)
-  int entry = 0;        // index in the file's "items", for messages
+  float width = 0;     // 0: the prefab's own width
+  nlohmann::json set;  // "Class.field": value overrides, an object (possibly empty)
+  int entry = 0;       // index in the file's "items", for messages
 };
 
 struct LevelSpec {

@@ -67,20 +67,24 @@ SoundRig MakeSoundManager(platform::Runtime& rt);
 platform::SceneObject& MakeAdsManager(platform::Runtime& rt);
 
 // Builds one placed track prefab under `level`; the object made, or null with `error` set.
-platform::SceneObject* MakeTrackPrefab(platform::Runtime& rt, platform::SceneObject& level, const PlacedItem& item,
-                                       const LevelSpec& spec, const Effects& fx, std::string& error);
+platform::SceneObject* MakeTrackPrefab(platform::Runtime& rt, platform::SceneObject& level,
+                                       const PlacedItem& item, const LevelSpec& spec, const Effects& fx,
+                                       std::string& error);
 // The track floor, its walkable area and the two side walls.
 void MakeTrack(platform::Runtime& rt, platform::SceneObject& level, const LevelSpec& spec);
 
 // Applies an item's "Class.field" overrides to the components of `root` and its descendants.
-std::string ApplyOverrides(platform::SceneObject& root, const nlohmann::json& set, const platform::SceneObject* scope);
+std::string ApplyOverrides(platform::SceneObject& root, const nlohmann::json& set,
+                           const platform::SceneObject* scope);
 
 // UI helpers.
 platform::SceneObject& MakeCanvas(platform::Runtime& rt, const std::string& name);
-platform::SceneObject& MakeButton(platform::Runtime& rt, platform::SceneObject& parent, const std::string& name,
-                                  const std::string& text, platform::Component* target, const std::string& method,
+platform::SceneObject& MakeButton(platform::Runtime& rt, platform::SceneObject& parent,
+                                  const std::string& name, const std::string& text,
+                                  platform::Component* target, const std::string& method,
                                   platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size);
 platform::TextLabel& MakeLabel(platform::Runtime& rt, platform::SceneObject& parent, const std::string& name,
-                               const std::string& text, platform::Vec2 anchor, platform::Vec2 offset, int fontSize);
+                               const std::string& text, platform::Vec2 anchor, platform::Vec2 offset,
+                               int fontSize);
 
 }  // namespace content

@@ -11,7 +11,8 @@
 namespace content {
 
 // Loads and validates the twenty level files; false with every problem in `errors`.
-bool LoadAllLevels(const std::string& dataDir, std::vector<LevelSpec>& levels, std::vector<std::string>& errors);
+bool LoadAllLevels(const std::string& dataDir, std::vector<LevelSpec>& levels,
+                   std::vector<std::string>& errors);
 // Builds every prefab of a level into a scratch runtime to check its overrides.
 std::string CheckLevelBuilds(const LevelSpec& spec);
 

@@ -12,10 +12,10 @@ struct Entry {
 };
 // Lengths of the effects and loops; the desktop build synthesises their sound.
 constexpr Entry kClips[] = {
-    {"pop", 0.15f},   {"thud", 0.25f},     {"click", 0.08f},  {"stomp", 0.4f},      {"fireworks", 1.5f},
-    {"whoosh", 0.6f}, {"alert", 0.8f},     {"crash", 0.9f},   {"groan", 1.2f},      {"twang", 0.3f},
-    {"cheer", 1.4f},  {"clank", 0.35f},    {"dying", 1.0f},   {"footsteps", 0.5f},  {"menuMusic", 8.0f},
-    {"runMusic", 8.0f}, {"drums", 4.0f},   {"win", 2.0f},     {"lose", 1.6f},
+    {"pop", 0.15f},     {"thud", 0.25f},  {"click", 0.08f}, {"stomp", 0.4f},     {"fireworks", 1.5f},
+    {"whoosh", 0.6f},   {"alert", 0.8f},  {"crash", 0.9f},  {"groan", 1.2f},     {"twang", 0.3f},
+    {"cheer", 1.4f},    {"clank", 0.35f}, {"dying", 1.0f},  {"footsteps", 0.5f}, {"menuMusic", 8.0f},
+    {"runMusic", 8.0f}, {"drums", 4.0f},  {"win", 2.0f},    {"lose", 1.6f},
 };
 }  // namespace
 

@@ -29,7 +29,9 @@ void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role
   s.offset = offset;
 }
 
-void Box(SceneObject& o, Vec3 center, Vec3 size) { o.AddComponent<platform::TriggerVolume>().SetBox(center, size); }
+void Box(SceneObject& o, Vec3 center, Vec3 size) {
+  o.AddComponent<platform::TriggerVolume>().SetBox(center, size);
+}
 
 game::OnTriggerHurdle& Killer(SceneObject& o, const Effects& fx) {
   auto& k = o.AddComponent<game::OnTriggerHurdle>();
@@ -101,8 +103,8 @@ SceneObject& MakeHideList(Runtime& rt, SceneObject& level, const PlacedItem& ite
   return t;
 }
 
-SceneObject& MakePassingEffects(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec,
-                                const Effects& fx) {
+SceneObject& MakePassingEffects(Runtime& rt, SceneObject& level, const PlacedItem& item,
+                                const LevelSpec& spec, const Effects& fx) {
   SceneObject& t = rt.CreateObject("PassingEffects", &level);
   t.SetLocalPosition({0, 0, item.z});
   Box(t, {0, 1, 0}, {spec.width, 2, 0.5f});

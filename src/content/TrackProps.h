@@ -28,13 +28,13 @@ class Swing : public platform::Behaviour {
 
 platform::SceneObject& MakeHammer(platform::Runtime& rt, platform::SceneObject& level, const PlacedItem& item,
                                   const Effects& fx);
-platform::SceneObject& MakeTrackSwitch(platform::Runtime& rt, platform::SceneObject& level, const PlacedItem& item,
-                                       const LevelSpec& spec, const Effects& fx);
-platform::SceneObject& MakeHideList(platform::Runtime& rt, platform::SceneObject& level, const PlacedItem& item,
-                                    const LevelSpec& spec);
+platform::SceneObject& MakeTrackSwitch(platform::Runtime& rt, platform::SceneObject& level,
+                                       const PlacedItem& item, const LevelSpec& spec, const Effects& fx);
+platform::SceneObject& MakeHideList(platform::Runtime& rt, platform::SceneObject& level,
+                                    const PlacedItem& item, const LevelSpec& spec);
 platform::SceneObject& MakePassingEffects(platform::Runtime& rt, platform::SceneObject& level,
                                           const PlacedItem& item, const LevelSpec& spec, const Effects& fx);
-platform::SceneObject& MakeFinishLine(platform::Runtime& rt, platform::SceneObject& level, const PlacedItem& item,
-                                      const LevelSpec& spec);
+platform::SceneObject& MakeFinishLine(platform::Runtime& rt, platform::SceneObject& level,
+                                      const PlacedItem& item, const LevelSpec& spec);
 
 }  // namespace content

@@ -30,7 +30,8 @@ TEST(LevelFiles, MistakesNameTheFileTheEntryAndTheField) {
       {R"({"length": 10, "items": []})", "field \"length\" is 10", "outside 60"},
       {R"({"length": 100, "theme": "lava", "items": []})", "field \"theme\"", "lava"},
       {R"({"length": 100, "items": [{"prefab": "dragon", "z": 5}]})", "entry 0", "unknown prefab \"dragon\""},
-      {R"({"length": 100, "items": [{"prefab": "hurdle", "z": "far"}]})", "entry 0 (hurdle)", "\"z\" must be a number"},
+      {R"({"length": 100, "items": [{"prefab": "hurdle", "z": "far"}]})", "entry 0 (hurdle)",
+       "\"z\" must be a number"},
       {R"({"length": 100, "items": [{"prefab": "hurdle", "z": 5}, {"prefab": "hurdle", "z": 500}]})",
        "entry 1 (hurdle)", "field \"z\" is 500"},
       {R"({"length": 100, "width": 10, "items": [{"prefab": "hurdle", "z": 5, "x": 9}]})", "field \"x\" is 9",
@@ -61,7 +62,8 @@ TEST(LevelFiles, OverridesAreCheckedAgainstThePrefab) {
       {R"({"Formation.numberToStart": 3})", "the prefab has no Formation"},
   };
   for (const Case& c : cases) {
-    std::string text = std::string(R"({"length": 100, "items": [{"prefab": "addGate", "z": 5, "set": )") + c.set + "}]}";
+    std::string text =
+        std::string(R"({"length": 100, "items": [{"prefab": "addGate", "z": 5, "set": )") + c.set + "}]}";
     content::LevelLoad load = content::ParseLevel(text, "gate.json");
     ASSERT_TRUE(load.level) << load.error;
     std::string err = content::CheckLevelBuilds(*load.level);

@@ -93,8 +93,8 @@ struct Game {
 
 // A level with just the listed items, for tests that need one thing on the track.
 inline content::LevelSpec MiniLevel(const std::string& itemsJson, int squadStart = 10, float length = 120) {
-  std::string text = R"({"length": )" + std::to_string(length) + R"(, "squadStart": )" + std::to_string(squadStart) +
-                     R"(, "speed": 8, "items": )" + itemsJson + "}";
+  std::string text = R"({"length": )" + std::to_string(length) + R"(, "squadStart": )" +
+                     std::to_string(squadStart) + R"(, "speed": 8, "items": )" + itemsJson + "}";
   content::LevelLoad load = content::ParseLevel(text, "mini.json");
   EXPECT_TRUE(load.level) << load.error;
   return load.level ? *load.level : content::LevelSpec{};

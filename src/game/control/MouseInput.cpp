@@ -4,7 +4,9 @@
 
 namespace game {
 
-void MouseInput::OnStart() { Slot<MouseInput>() = this; }
+void MouseInput::OnStart() {
+  Slot<MouseInput>() = this;
+}
 
 void MouseInput::OnFrame() {
   const platform::Input& in = RT().GetInput();

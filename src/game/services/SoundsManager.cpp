@@ -53,7 +53,9 @@ void SoundsManager::Reflect(platform::Fields& f) {
   f.Method("StopHammerSound", &SoundsManager::StopHammerSound);
 }
 
-void DyingSound::OnStart() { audioSource = GetComponent<platform::SoundSource>(); }
+void DyingSound::OnStart() {
+  audioSource = GetComponent<platform::SoundSource>();
+}
 
 void DyingSound::OnFrame() {
   RunningPlayer* leader = RunningPlayer::Instance(RT());

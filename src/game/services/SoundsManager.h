@@ -17,8 +17,8 @@ class SoundsManager : public platform::Behaviour {
   static SoundsManager* Instance(platform::Runtime& rt) { return rt.Slot<SoundsManager>().Get(); }
 
   platform::Ref<platform::SoundSource> otherAudioSource;
-  Clip onDie, onAdd, buttonTrigger, playGiantFootsteps, fireworks, giantThrowSound, giantAlertSound, giantFall,
-      giantDeath;
+  Clip onDie, onAdd, buttonTrigger, playGiantFootsteps, fireworks, giantThrowSound, giantAlertSound,
+      giantFall, giantDeath;
   platform::Ref<platform::SoundSource> giantAir;
   Clip throwArrow, yay, hammer;
   platform::Ref<platform::SoundSource> audioSource;

@@ -9,7 +9,9 @@ using platform::AdEvent;
 using platform::AdEventKind;
 using platform::AdService;
 
-void Line(platform::Runtime& rt, const std::string& text) { rt.GetLog().Debug(ZelkorAdsManager::kTag + text); }
+void Line(platform::Runtime& rt, const std::string& text) {
+  rt.GetLog().Debug(ZelkorAdsManager::kTag + text);
+}
 
 void FirstLine(platform::Runtime& rt, const char* label, const AdEvent& e) {
   Line(rt, std::string(label) + e.name + "\n" + e.error);
@@ -44,8 +46,8 @@ void ZelkorAdsManager::RegisterHandlers() {
   if (!shared.made) {
     shared.made = true;
     shared.init = [rt](bool success, const std::string& error) {
-      Line(*rt, std::string("InitializeDelegate, success:") + (success ? "True" : "False") + ", error: " + "\n" +
-                    error);
+      Line(*rt, std::string("InitializeDelegate, success:") + (success ? "True" : "False") +
+                    ", error: " + "\n" + error);
     };
     shared.banner = [rt](const AdEvent& e) {
       FirstLine(*rt, "BannerdDelegate:", e);
@@ -73,8 +75,12 @@ void ZelkorAdsManager::RegisterHandlers() {
     FirstLine(*rt, "RewardVideoDelegate:", e);
     ZelkorAdsManager* m = self.Get();
     switch (e.kind) {
-      case AdEventKind::Error: Line(*rt, "Reward video ad error, " + e.error); break;
-      case AdEventKind::Opened: Line(*rt, "Reward video ad has shown successful."); break;
+      case AdEventKind::Error:
+        Line(*rt, "Reward video ad error, " + e.error);
+        break;
+      case AdEventKind::Opened:
+        Line(*rt, "Reward video ad has shown successful.");
+        break;
       case AdEventKind::Closed:
         rt->SetTimeScale(1);
         if (m && m->rewarded && m->RewardedAdsCallbacks)
@@ -85,7 +91,8 @@ void ZelkorAdsManager::RegisterHandlers() {
         if (m) m->rewarded = true;
         Line(*rt, "Reward video ad reward, give rewards to the player.");
         break;
-      default: break;
+      default:
+        break;
     }
   });
 }
@@ -94,7 +101,9 @@ void ZelkorAdsManager::ShowBanner() {
   RT().Ads().ShowBanner(platform::kAdAlignBottom | platform::kAdAlignHorizontalCenter);
 }
 
-void ZelkorAdsManager::HideBanner() { RT().Ads().HideBanner(); }
+void ZelkorAdsManager::HideBanner() {
+  RT().Ads().HideBanner();
+}
 
 void ZelkorAdsManager::ShowIntersititialAd() {
   platform::Runtime& rt = RT();
@@ -127,7 +136,9 @@ void ZelkorAdsManager::SetPrivacy(bool gdpr, bool coppa, bool ccpa) {
   ads.SetCcpa(ccpa);
 }
 
-void ZelkorAdsManager::InitializeSdk() { RT().Ads().Initialize(); }
+void ZelkorAdsManager::InitializeSdk() {
+  RT().Ads().Initialize();
+}
 
 void ZelkorAdsManager::Reflect(platform::Fields& f) {
   f("rewarded", rewarded);

@@ -90,10 +90,16 @@ void MGameManager::CallCompletion() {
   rt.LoadScene("GameComplete");
 }
 
-void MGameManager::ENABLE_RATE_US() { SetActive(rateUsPanel, true); }
-void MGameManager::DISABLE_RATE_US() { SetActive(rateUsPanel, false); }
+void MGameManager::ENABLE_RATE_US() {
+  SetActive(rateUsPanel, true);
+}
+void MGameManager::DISABLE_RATE_US() {
+  SetActive(rateUsPanel, false);
+}
 
-void MGameManager::Rate_US() { RT().Urls().Open("market://details?id=" + RT().Settings().applicationId); }
+void MGameManager::Rate_US() {
+  RT().Urls().Open("market://details?id=" + RT().Settings().applicationId);
+}
 
 void MGameManager::VibrationOn() {
   // Tested before the switch is set: a pulse only when it was already on.
@@ -112,15 +118,32 @@ void MGameManager::VibrationOff() {
 void MGameManager::CALL() {
   int index;
   switch (RT().Store().Read(keys::kLevel)) {
-    case 3: index = 0; break;
-    case 5: index = 1; break;
-    case 6: index = 2; break;
-    case 8: index = 3; break;
-    case 11: index = 4; break;
-    case 13: index = 5; break;
-    case 15: index = 6; break;
-    case 19: index = 7; break;
-    default: return;
+    case 3:
+      index = 0;
+      break;
+    case 5:
+      index = 1;
+      break;
+    case 6:
+      index = 2;
+      break;
+    case 8:
+      index = 3;
+      break;
+    case 11:
+      index = 4;
+      break;
+    case 13:
+      index = 5;
+      break;
+    case 15:
+      index = 6;
+      break;
+    case 19:
+      index = 7;
+      break;
+    default:
+      return;
   }
   if (index >= static_cast<int>(secondCrowds.size()) || !secondCrowds[static_cast<size_t>(index)]) {
     RT().GetLog().Warning("MGameManager: no second crowd at entry " + std::to_string(index));

@@ -31,7 +31,9 @@ void PrivacyPolicy::PrivacyAccepted() {
   RT().LoadScene(1);
 }
 
-void PrivacyPolicy::PrivacyRejected() { RT().Quit(); }
+void PrivacyPolicy::PrivacyRejected() {
+  RT().Quit();
+}
 
 void PrivacyPolicy::GoTOPrivacyLink() {
   RT().GetLog().Info("Visit Privacy Blog Spot");
@@ -90,7 +92,9 @@ void GameManager::Reflect(platform::Fields& f) {
   f.Method("RestartScene", &GameManager::RestartScene);
 }
 
-void CoinsInfoGetter::OnStart() { txt = GetComponent<platform::TextLabel>(); }
+void CoinsInfoGetter::OnStart() {
+  txt = GetComponent<platform::TextLabel>();
+}
 
 void CoinsInfoGetter::OnFrame() {
   if (!txt) return;

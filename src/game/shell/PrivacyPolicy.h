@@ -32,7 +32,9 @@ class PrivacyPolicyManager : public platform::Behaviour {
   SQ_COMPONENT(PrivacyPolicyManager)
  public:
   void CallGameplay() { RT().LoadScene("Gameplay"); }
-  void Reflect(platform::Fields& f) override { f.Method("CallGameplay", &PrivacyPolicyManager::CallGameplay); }
+  void Reflect(platform::Fields& f) override {
+    f.Method("CallGameplay", &PrivacyPolicyManager::CallGameplay);
+  }
 };
 
 class MainmenuManager : public platform::Behaviour {

@@ -32,7 +32,9 @@ void Formation::RefreshText() {
   if (squadAmountText) squadAmountText->SetText(std::to_string(Owner().ChildCount()));
 }
 
-float Formation::GetSquadRadius() const { return radiusFactor * std::sqrt(static_cast<float>(Owner().ChildCount())); }
+float Formation::GetSquadRadius() const {
+  return radiusFactor * std::sqrt(static_cast<float>(Owner().ChildCount()));
+}
 
 void Formation::OnFrame() {
   platform::ProgressStore& store = RT().Store();

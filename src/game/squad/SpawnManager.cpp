@@ -35,7 +35,9 @@ bool SpawnManager::SpawnAt(int index) {
   return true;
 }
 
-void SpawnManager::OnFrame() { RT().GetLog().Info("Total is : " + std::to_string(total)); }
+void SpawnManager::OnFrame() {
+  RT().GetLog().Info("Total is : " + std::to_string(total));
+}
 
 void SpawnManager::Reflect(platform::Fields& f) {
   f("players", players);

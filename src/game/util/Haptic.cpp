@@ -11,8 +11,12 @@ void LightPulseIfVibrating(platform::Runtime& rt) {
   rt.GetHaptics().LightPulse();
 }
 
-void LightPulse(platform::Runtime& rt) { rt.GetHaptics().LightPulse(); }
+void LightPulse(platform::Runtime& rt) {
+  rt.GetHaptics().LightPulse();
+}
 
-void PlainVibration(platform::Runtime& rt) { rt.GetHaptics().Vibrate(); }
+void PlainVibration(platform::Runtime& rt) {
+  rt.GetHaptics().Vibrate();
+}
 
 }  // namespace game

@@ -183,20 +183,35 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   if (GetRuntime()) GetRuntime()->OnComponentAttached(ref);
 }
 
+namespace {
+// A callback may destroy either object or deactivate this one: stop at once when it does,
+// before the next behaviour is read from a freed list or handed a freed `other`.
+template <class Call>
+void SendToBehaviours(SceneObject& self, const std::vector<Behaviour*>& list, SceneObject& other, Call call) {
+  Registry* reg = self.GetRegistry();
+  Handle selfHandle = self.GetHandle(), otherHandle = other.GetHandle();
+  for (size_t i = 0; i < list.size(); ++i) {
+    call(*list[i], other);
+    if (!reg || reg->Resolve(selfHandle) != &self || reg->Resolve(otherHandle) != &other) return;
+    if (!self.ActiveInHierarchy()) return;
+  }
+}
+}  // namespace
+
 void SceneObject::SendContactEnter(SceneObject& other) {
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContactEnter(other);
+  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContactEnter(o); });
 }
 void SceneObject::SendContactStay(SceneObject& other) {
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContactStay(other);
+  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContactStay(o); });
 }
 void SceneObject::SendContactExit(SceneObject& other) {
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContactExit(other);
+  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContactExit(o); });
 }
 void SceneObject::SendBodyTouch(SceneObject& other) {
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnBodyTouch(other);
+  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnBodyTouch(o); });
 }
 void SceneObject::SendContact2D(SceneObject& other) {
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->OnContact2D(other);
+  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContact2D(o); });
 }
 
 }  // namespace platform

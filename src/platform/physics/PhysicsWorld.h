@@ -1,13 +1,200 @@
 // The subsystem for contact detection, bodies and world gravity.
+//
+// Each physics step, in order:
+//   1. dynamic bodies integrate gravity and velocity and move their objects;
+//   2. every live volume (enabled, on an active object) gets its world shape; a volume whose
+//      placement did not change and that no dynamic body moves counts as static;
+//   3. broadphase: a sweep along the axis where the volumes spread most, per pair of layers
+//      that collide (so runners of one layer that ignores itself never meet); static pairs
+//      are never tested again and keep their last answer;
+//   4. exact narrow tests; the new set is diffed against the last step's: enter, stay, exit,
+//      in the order of the volumes' registration;
+//   5. bodies touching solid volumes are pushed out and stopped;
+//   6. reports go to both objects; callbacks may destroy or switch off anything, so each
+//      report resolves its volumes again by slot and serial first;
+//   7. 2D volumes: every pair, enter only.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/core/Subsystem.h"
+#include "platform/math/Vec.h"
+#include "platform/physics/Narrowphase.h"
 
 namespace platform {
 
+class Body;
+class SceneObject;
+class TriggerVolume;
+class TriggerVolume2D;
+
 class PhysicsWorld : public Subsystem {
  public:
-  explicit PhysicsWorld(Runtime& rt) : Subsystem(rt) {}
+  static constexpr int kLayerCount = 32;
+
+  explicit PhysicsWorld(Runtime& rt);
+  ~PhysicsWorld() override;
+
+  void PhysicsStep(float stepSeconds) override;
+
+  // World gravity, shared by every body.
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(Vec3 g) { gravity_ = g; }
+
+  // Whether volumes on layers a and b are tested against each other (all pairs by default).
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const;
+
+  // Contacts of the last step that still hold: both volumes exist and are live.
+  size_t ContactCount() const;
+  bool IsTouching(const TriggerVolume& a, const TriggerVolume& b) const;
+  // Any volume of one object against any volume of the other.
+  bool IsTouching(const SceneObject& a, const SceneObject& b) const;
+  size_t Contact2DCount() const;
+  bool IsTouching2D(const SceneObject& a, const SceneObject& b) const;
+
+  // What the last step did, for benchmarks and tests.
+  struct StepStats {
+    int liveVolumes = 0;
+    int staticVolumes = 0;
+    int candidatePairs = 0;  // pairs the sweep found overlapping along its axis
+    int narrowTests = 0;     // of those, pairs whose boxes overlap: tested exactly
+    int contacts = 0;
+    int sweepAxis = 2;
+  };
+  const StepStats& LastStepStats() const { return stats_; }
+
+  // Checks the contact sets and the registration tables; for tests after structural changes.
+  bool Validate(std::string* why = nullptr) const;
+
+  // --- internal: called by the components ---
+  void AddVolume(TriggerVolume& v);
+  void RemoveVolume(TriggerVolume& v);
+  void VolumeSwitchedOff(TriggerVolume& v);
+  void AddBody(Body& b);
+  void RemoveBody(Body& b);
+  void AddVolume2D(TriggerVolume2D& v);
+  void RemoveVolume2D(TriggerVolume2D& v);
+  void Volume2DSwitchedOff(TriggerVolume2D& v);
+
+ private:
+  struct VolumeSlot {
+    TriggerVolume* volume = nullptr;
+    SceneObject* owner = nullptr;
+    uint32_t serial = 0;  // registration order; unique, never reused
+    int layer = 0;
+    int64_t bodyStep = -1;  // the step in which a dynamic body last moved this volume
+    bool live = false;
+    bool isStatic = false;
+    bool switchedOff = false;  // went off since the last step: its contacts end silently
+    bool solid = false;
+    bool warned = false;  // bad content already reported
+    WorldShape shape;
+    Aabb box;
+    Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
+    Vec3 extent;                // half size of the bounds, kept while the shape only moves
+  };
+  struct Contact {
+    uint64_t key;  // lower serial in the high half: sorting gives registration order
+    uint32_t slotLo, slotHi;
+  };
+  // A volume's interval along the sweep axis; written by the refresh in slot order, so the
+  // sort and the sweep never go back to the (large, scattered) slots.
+  struct SweepEntry {
+    float lo, hi;
+    uint32_t slot;
+    uint8_t isStatic;
+    uint8_t layer;
+    uint8_t live;
+    uint8_t unused = 0;
+  };
+  enum class EventKind : uint8_t { Enter, Stay, Exit };
+  struct Event {
+    EventKind kind;
+    bool touch;  // a body touches a solid volume: the touch report follows the enter
+    Contact c;
+  };
+  struct Slot2D {
+    TriggerVolume2D* volume = nullptr;
+    uint32_t serial = 0;
+    bool live = false;
+    bool switchedOff = false;
+    bool warned = false;
+    int layer = 0;
+    Vec2 center;
+  };
+
+  // An object's world placement: the linear part and origin of TransformPoint, the rotation
+  // and the lossy scale.
+  struct Pose {
+    Vec3 linear[3];
+    Vec3 origin;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    Vec3 Linear(Vec3 v) const { return linear[0] * v.x + linear[1] * v.y + linear[2] * v.z; }
+    Vec3 Apply(Vec3 v) const { return origin + Linear(v); }
+  };
+  void WorldPose(const SceneObject& o, Pose* out);
+
+  static uint64_t Key(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+  }
+  Contact MakeContact(uint32_t slotA, uint32_t slotB) const;
+  bool Holds(const Contact& c) const;  // both volumes still registered under the same serials
+  bool StillLive(const Contact& c) const;
+  TriggerVolume* Resolve(uint32_t slot, uint32_t serial) const;
+
+  void IntegrateBodies(float dt);
+  void RefreshVolumes();
+  // True when the world shape changed. Inlined into the refresh loop so that what it writes
+  // is read back from registers, not from stores still in flight.
+  [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s);
+  [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
+  void SortAndSplit();
+  void FindPairs();
+  void Consider(const SweepEntry& a, const SweepEntry& b);
+  void DiffContacts();
+  void ResolveBodies();
+  void Report();
+  void Step2D();
+  int LayerOf(const SceneObject& o, bool* warned, const char* what);
+
+  Vec3 gravity_{0, -9.81f, 0};
+  uint32_t layerMask_[kLayerCount];
+  bool matrixChanged_ = false;
+  int64_t step_ = 0;
+
+  std::vector<VolumeSlot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  uint32_t nextSerial_ = 1;
+  std::vector<Body*> bodies_;  // null where one was removed
+  std::vector<uint32_t> freeBodies_;
+
+  const SceneObject* cachedParent_ = nullptr;
+  Pose cachedParentPose_;
+
+  int axis_ = 2;
+  int nextAxis_ = 2;
+  bool axisChanged_ = true;
+  std::vector<SweepEntry> keys_;  // by slot
+  std::vector<uint8_t> listed_;   // by slot: the slot number is in order_
+  std::vector<uint32_t> order_;   // live slots sorted along the sweep axis, kept between steps
+  size_t liveCount_ = 0;
+  std::vector<SweepEntry> sorted_;
+  std::vector<SweepEntry> byLayer_[kLayerCount];
+  uint32_t layersPresent_ = 0;
+
+  std::vector<Contact> contacts_;  // last step's set, sorted by key
+  std::vector<Contact> found_;
+  std::vector<Event> events_;
+  StepStats stats_;
+
+  std::vector<Slot2D> slots2D_;
+  std::vector<uint32_t> free2D_;
+  std::vector<Contact> contacts2D_;  // sorted by key
+  std::vector<Contact> found2D_;
 };
 
 }  // namespace platform

@@ -20,7 +20,8 @@ TEST(Steering, ADragShiftsTheSquadSidewaysAndTheWallsStopIt) {
   float wall = Levels().empty() ? 5.0f : 5.0f;  // the mini level is 10 wide
   float maxRunnerX = -1e9f;
   SceneObject& squad = g.Squad()->Owner();
-  for (int i = 0; i < squad.ChildCount(); ++i) maxRunnerX = std::max(maxRunnerX, squad.Child(i)->Position().x);
+  for (int i = 0; i < squad.ChildCount(); ++i)
+    maxRunnerX = std::max(maxRunnerX, squad.Child(i)->Position().x);
   EXPECT_LT(maxRunnerX, wall + 0.6f) << "a runner touching the wall blocks steering toward it";
   EXPECT_GT(maxRunnerX, wall - 1.5f);
   EXPECT_FALSE(game::DragController::Instance(g.rt)->canMoveRight);

@@ -34,7 +34,8 @@ TEST(AdsManager, OneManagerForTheWholeRun) {
   EXPECT_EQ(a.rt.FindObjectsOfType<ZelkorAdsManager>().size(), 1u) << "the copy removed itself at once";
   EXPECT_EQ(a.service->calls.size(), 4u) << "flags, handlers and initialisation happen once";
   a.service->RaiseInit(true);
-  EXPECT_TRUE(a.rt.GetLog().Contains(std::string(ZelkorAdsManager::kTag) + "InitializeDelegate, success:True, error: \n"));
+  EXPECT_TRUE(a.rt.GetLog().Contains(std::string(ZelkorAdsManager::kTag) +
+                                     "InitializeDelegate, success:True, error: \n"));
 }
 
 TEST(AdsManager, InterstitialFreezesUntilItCloses) {

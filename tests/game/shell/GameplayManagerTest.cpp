@@ -6,7 +6,9 @@ using namespace gametest;
 namespace keys = game::keys;
 
 namespace {
-platform::RecordingHaptics& Haptics(Game& g) { return static_cast<platform::RecordingHaptics&>(g.rt.GetHaptics()); }
+platform::RecordingHaptics& Haptics(Game& g) {
+  return static_cast<platform::RecordingHaptics&>(g.rt.GetHaptics());
+}
 }  // namespace
 
 TEST(GameplayManager, TapToPlayStartsTheRun) {
@@ -108,7 +110,8 @@ TEST(GameplayManager, SecondCrowdComesTwoSecondsAfterAWonFightOnItsLevels) {
     g.Frames(110);
     for (auto* o : crowds) EXPECT_FALSE(o->ActiveSelf()) << "not before two seconds";
     g.Frames(20);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(crowds[static_cast<size_t>(i)]->ActiveSelf(), i == c.entry) << c.level;
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(crowds[static_cast<size_t>(i)]->ActiveSelf(), i == c.entry) << c.level;
   }
 }
 

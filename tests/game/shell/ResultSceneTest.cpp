@@ -23,8 +23,8 @@ TEST(ResultScene, WonLevelsGiveStarsCoinsAndTheNextLevel) {
     int nextLevel;
   };
   const Case cases[] = {
-      {9, 1, 0, 0, false, false, 2},     {10, 4, 100, 50, true, false, 5}, {15, 7, 0, 0, true, false, 8},
-      {16, 19, 20, 5, true, true, 20},   {40, 20, 0, 150, true, true, 1},
+      {9, 1, 0, 0, false, false, 2},   {10, 4, 100, 50, true, false, 5}, {15, 7, 0, 0, true, false, 8},
+      {16, 19, 20, 5, true, true, 20}, {40, 20, 0, 150, true, true, 1},
   };
   for (const Case& c : cases) {
     Game g;
@@ -75,8 +75,11 @@ TEST(LevelLoading, StoredLevelPicksTheTrackAndTheLabel) {
     int storedAfter;
     const char* label;
   };
-  const Case cases[] = {{0, "Level01", 1, "1"}, {7, "Level07", 7, "7"}, {25, "Level01", 25, "25"},
-                        {-3, "Level01", -3, "-3"}, {20, "Level20", 20, "20"}};
+  const Case cases[] = {{0, "Level01", 1, "1"},
+                        {7, "Level07", 7, "7"},
+                        {25, "Level01", 25, "25"},
+                        {-3, "Level01", -3, "-3"},
+                        {20, "Level20", 20, "20"}};
   for (const Case& c : cases) {
     Game g;
     g.Store().Write(keys::kLevel, c.stored);

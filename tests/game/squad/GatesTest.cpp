@@ -16,10 +16,12 @@ TEST(Gates, AddAndMultiplyOncePerPass) {
       {R"([{"prefab": "multiplyGate", "z": 20, "width": 8, "set": {"AddPlayers.multiply": 0}}])", 12, 12},
       // Two gates in one row: the squad touches both, only the first fires.
       {R"([{"prefab": "addGate", "z": 20, "x": -2, "width": 4, "set": {"AddPlayers.spawnPlayers": 7}},
-           {"prefab": "addGate", "z": 20, "x": 2, "width": 4, "set": {"AddPlayers.spawnPlayers": 7}}])", 30, 37},
+           {"prefab": "addGate", "z": 20, "x": 2, "width": 4, "set": {"AddPlayers.spawnPlayers": 7}}])",
+       30, 37},
       // Gates a few seconds apart both fire.
       {R"([{"prefab": "addGate", "z": 20, "width": 8, "set": {"AddPlayers.spawnPlayers": 4}},
-           {"prefab": "addGate", "z": 60, "width": 8, "set": {"AddPlayers.spawnPlayers": 6}}])", 5, 15},
+           {"prefab": "addGate", "z": 60, "width": 8, "set": {"AddPlayers.spawnPlayers": 6}}])",
+       5, 15},
   };
   for (const Case& c : cases) {
     Game g(Twenty(MiniLevel(c.items, c.start, 200)));

@@ -1,0 +1,726 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Runtime.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/TriggerVolume.h"
+#include "platform/physics/TriggerVolume2D.h"
+
+namespace platform {
+
+namespace {
+
+// A resting body is left this deep in what it stands on, so that the touch holds from one
+// step to the next instead of ending and beginning again.
+constexpr float kRestingOverlap = 0.002f;
+
+float Axis(Vec3 v, int i) {
+  return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+
+bool BoxesOverlap(const Aabb& a, const Aabb& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+         a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+std::string Describe(const Vec3& v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Runtime& rt) : Subsystem(rt) {
+  for (uint32_t& m : layerMask_) m = ~0u;
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Components that outlive the world (never in practice: the runtime frees objects first)
+  // must not call back into it.
+  for (auto& s : slots_)
+    if (s.volume) s.volume->world_ = nullptr;
+  for (Body* b : bodies_)
+    if (b) b->world_ = nullptr;
+  for (auto& s : slots2D_)
+    if (s.volume) s.volume->world_ = nullptr;
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddVolume(TriggerVolume& v) {
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+    keys_.push_back({0, 0, slot, 0, 0, 0});
+    listed_.push_back(0);
+  }
+  VolumeSlot& s = slots_[slot];
+  s = VolumeSlot{};
+  s.volume = &v;
+  s.owner = v.GetOwner();
+  s.serial = nextSerial_++;
+  v.slot_ = static_cast<int>(slot);
+}
+
+void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
+  if (v.slot_ < 0) return;
+  VolumeSlot& s = slots_[static_cast<size_t>(v.slot_)];
+  s.volume = nullptr;
+  s.owner = nullptr;
+  s.live = false;
+  s.serial = 0;  // contacts naming the old serial no longer hold
+  keys_[static_cast<size_t>(v.slot_)].live = 0;
+  freeSlots_.push_back(static_cast<uint32_t>(v.slot_));
+  v.slot_ = -1;
+}
+
+void PhysicsWorld::VolumeSwitchedOff(TriggerVolume& v) {
+  if (v.slot_ >= 0) slots_[static_cast<size_t>(v.slot_)].switchedOff = true;
+}
+
+void PhysicsWorld::AddBody(Body& b) {
+  uint32_t slot;
+  if (!freeBodies_.empty()) {
+    slot = freeBodies_.back();
+    freeBodies_.pop_back();
+    bodies_[slot] = &b;
+  } else {
+    slot = static_cast<uint32_t>(bodies_.size());
+    bodies_.push_back(&b);
+  }
+  b.slot_ = static_cast<int>(slot);
+}
+
+void PhysicsWorld::RemoveBody(Body& b) {
+  if (b.slot_ < 0) return;
+  bodies_[static_cast<size_t>(b.slot_)] = nullptr;
+  freeBodies_.push_back(static_cast<uint32_t>(b.slot_));
+  b.slot_ = -1;
+}
+
+void PhysicsWorld::AddVolume2D(TriggerVolume2D& v) {
+  uint32_t slot;
+  if (!free2D_.empty()) {
+    slot = free2D_.back();
+    free2D_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots2D_.size());
+    slots2D_.emplace_back();
+  }
+  slots2D_[slot] = Slot2D{};
+  slots2D_[slot].volume = &v;
+  slots2D_[slot].serial = nextSerial_++;
+  v.slot_ = static_cast<int>(slot);
+}
+
+void PhysicsWorld::RemoveVolume2D(TriggerVolume2D& v) {
+  if (v.slot_ < 0) return;
+  slots2D_[static_cast<size_t>(v.slot_)] = Slot2D{};
+  free2D_.push_back(static_cast<uint32_t>(v.slot_));
+  v.slot_ = -1;
+}
+
+void PhysicsWorld::Volume2DSwitchedOff(TriggerVolume2D& v) {
+  if (v.slot_ >= 0) slots2D_[static_cast<size_t>(v.slot_)].switchedOff = true;
+}
+
+// ---- layers ----
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+    rt_.GetLog().Error("PhysicsWorld.SetLayerCollision: layers " + std::to_string(a) + " and " +
+                       std::to_string(b) + " must both be in 0..31; ignored");
+    return;
+  }
+  uint32_t ua = static_cast<uint32_t>(a), ub = static_cast<uint32_t>(b);
+  if (collide) {
+    layerMask_[ua] |= 1u << ub;
+    layerMask_[ub] |= 1u << ua;
+  } else {
+    layerMask_[ua] &= ~(1u << ub);
+    layerMask_[ub] &= ~(1u << ua);
+  }
+  matrixChanged_ = true;
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+  return (layerMask_[a] >> b) & 1u;
+}
+
+int PhysicsWorld::LayerOf(const SceneObject& o, bool* warned, const char* what) {
+  int layer = o.Layer();
+  if (layer >= 0 && layer < kLayerCount) return layer;
+  if (!*warned) {
+    *warned = true;
+    rt_.GetLog().Error(std::string(what) + " on \"" + o.Name() + "\": layer " + std::to_string(layer) +
+                       " is outside 0..31; treated as layer 0");
+  }
+  return 0;
+}
+
+// ---- queries ----
+
+PhysicsWorld::Contact PhysicsWorld::MakeContact(uint32_t slotA, uint32_t slotB) const {
+  uint32_t sa = slots_[slotA].serial, sb = slots_[slotB].serial;
+  if (sa < sb) return {Key(sa, sb), slotA, slotB};
+  return {Key(sa, sb), slotB, slotA};
+}
+
+bool PhysicsWorld::Holds(const Contact& c) const {
+  return slots_[c.slotLo].serial == static_cast<uint32_t>(c.key >> 32) &&
+         slots_[c.slotHi].serial == static_cast<uint32_t>(c.key & 0xffffffffu);
+}
+
+bool PhysicsWorld::StillLive(const Contact& c) const {
+  if (!Holds(c)) return false;
+  const VolumeSlot& a = slots_[c.slotLo];
+  const VolumeSlot& b = slots_[c.slotHi];
+  return !a.switchedOff && !b.switchedOff && a.volume->IsActiveAndEnabled() && b.volume->IsActiveAndEnabled();
+}
+
+TriggerVolume* PhysicsWorld::Resolve(uint32_t slot, uint32_t serial) const {
+  if (slot >= slots_.size()) return nullptr;
+  const VolumeSlot& s = slots_[slot];
+  return s.volume && s.serial == serial ? s.volume : nullptr;
+}
+
+size_t PhysicsWorld::ContactCount() const {
+  size_t n = 0;
+  for (const Contact& c : contacts_) n += StillLive(c) ? 1 : 0;
+  return n;
+}
+
+bool PhysicsWorld::IsTouching(const TriggerVolume& a, const TriggerVolume& b) const {
+  if (a.slot_ < 0 || b.slot_ < 0 || a.world_ != this || b.world_ != this) return false;
+  uint64_t key =
+      Key(slots_[static_cast<size_t>(a.slot_)].serial, slots_[static_cast<size_t>(b.slot_)].serial);
+  auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                             [](const Contact& c, uint64_t k) { return c.key < k; });
+  return it != contacts_.end() && it->key == key && StillLive(*it);
+}
+
+bool PhysicsWorld::IsTouching(const SceneObject& a, const SceneObject& b) const {
+  for (const Contact& c : contacts_) {
+    if (!StillLive(c)) continue;
+    const SceneObject* x = slots_[c.slotLo].owner;
+    const SceneObject* y = slots_[c.slotHi].owner;
+    if ((x == &a && y == &b) || (x == &b && y == &a)) return true;
+  }
+  return false;
+}
+
+size_t PhysicsWorld::Contact2DCount() const {
+  size_t n = 0;
+  for (const Contact& c : contacts2D_) {
+    const Slot2D& a = slots2D_[c.slotLo];
+    const Slot2D& b = slots2D_[c.slotHi];
+    if (a.serial == (c.key >> 32) && b.serial == (c.key & 0xffffffffu) && a.volume->IsActiveAndEnabled() &&
+        b.volume->IsActiveAndEnabled() && !a.switchedOff && !b.switchedOff)
+      ++n;
+  }
+  return n;
+}
+
+bool PhysicsWorld::IsTouching2D(const SceneObject& a, const SceneObject& b) const {
+  for (const Contact& c : contacts2D_) {
+    const Slot2D& x = slots2D_[c.slotLo];
+    const Slot2D& y = slots2D_[c.slotHi];
+    if (x.serial != (c.key >> 32) || y.serial != (c.key & 0xffffffffu)) continue;
+    if (!x.volume->IsActiveAndEnabled() || !y.volume->IsActiveAndEnabled()) continue;
+    const SceneObject* ox = x.volume->GetOwner();
+    const SceneObject* oy = y.volume->GetOwner();
+    if ((ox == &a && oy == &b) || (ox == &b && oy == &a)) return true;
+  }
+  return false;
+}
+
+bool PhysicsWorld::Validate(std::string* why) const {
+  auto fail = [&](const std::string& msg) {
+    if (why) *why = msg;
+    return false;
+  };
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    const VolumeSlot& s = slots_[i];
+    if (!s.volume) continue;
+    if (s.volume->slot_ != static_cast<int>(i))
+      return fail("volume slot " + std::to_string(i) + " out of date");
+    if (s.owner != s.volume->GetOwner())
+      return fail("volume slot " + std::to_string(i) + " has a stale owner");
+  }
+  for (size_t i = 0; i < contacts_.size(); ++i) {
+    const Contact& c = contacts_[i];
+    if (i > 0 && contacts_[i - 1].key >= c.key) return fail("contacts out of order or repeated");
+    if ((c.key >> 32) >= (c.key & 0xffffffffu)) return fail("contact key not in serial order");
+    if (c.slotLo >= slots_.size() || c.slotHi >= slots_.size())
+      return fail("contact names a slot out of range");
+    if (!Holds(c)) continue;  // a volume went since the step: the contact ends silently
+    if (slots_[c.slotLo].owner == slots_[c.slotHi].owner)
+      return fail("contact between volumes of one object");
+  }
+  for (size_t i = 1; i < contacts2D_.size(); ++i)
+    if (contacts2D_[i - 1].key >= contacts2D_[i].key) return fail("2D contacts out of order or repeated");
+  return true;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::PhysicsStep(float stepSeconds) {
+  ++step_;
+  IntegrateBodies(stepSeconds);
+  RefreshVolumes();
+  SortAndSplit();
+  FindPairs();
+  DiffContacts();
+  ResolveBodies();
+  matrixChanged_ = false;
+  for (VolumeSlot& s : slots_) s.switchedOff = false;
+  Report();
+  Step2D();
+}
+
+void PhysicsWorld::IntegrateBodies(float dt) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    Body* b = bodies_[i];
+    if (!b || !b->IsDynamic()) continue;
+    SceneObject& o = b->Owner();
+    if (b->useGravity) b->velocity += gravity_ * dt;
+    if (b->velocity.LengthSquared() > 0) o.SetPosition(o.Position() + b->velocity * dt);
+    for (const auto& c : o.Components())
+      if (auto* v = dynamic_cast<TriggerVolume*>(c.get()); v && v->slot_ >= 0)
+        slots_[static_cast<size_t>(v->slot_)].bodyStep = step_;
+  }
+}
+
+namespace {
+
+// Rotation matrix columns of a unit quaternion.
+void Columns(Quat q, Vec3 out[3]) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  out[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+  out[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+  out[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
+}
+
+}  // namespace
+
+// The same placement as SceneObject::TransformPoint, Rotation and LossyScale, in one walk.
+void PhysicsWorld::WorldPose(const SceneObject& o, Pose* out) {
+  Pose parentPose;
+  const SceneObject* parent = o.Parent();
+  if (parent) WorldPose(*parent, &parentPose);
+  Vec3 r[3];
+  Columns(o.LocalRotation(), r);
+  Vec3 ls = o.LocalScale();
+  Vec3 local[3] = {r[0] * ls.x, r[1] * ls.y, r[2] * ls.z};
+  for (int i = 0; i < 3; ++i) out->linear[i] = parent ? parentPose.Linear(local[i]) : local[i];
+  out->origin = parent ? parentPose.Apply(o.LocalPosition()) : o.LocalPosition();
+  out->rotation = parent ? parentPose.rotation * o.LocalRotation() : o.LocalRotation();
+  out->scale = parent ? Scale(parentPose.scale, ls) : ls;
+}
+
+bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
+  // Written field by field into the slot, comparing as it goes: whole-struct copies of
+  // freshly stored floats stall the loads that read them back.
+  const TriggerVolume& v = *s.volume;
+  const SceneObject& o = *s.owner;
+  const SceneObject* parent = o.Parent();
+  Vec3 centre;
+  Quat rot;
+  Vec3 sc;
+  if (!parent) {
+    rot = o.LocalRotation();
+    sc = o.LocalScale();
+    centre = v.center == Vec3{} ? o.LocalPosition() : o.LocalPosition() + rot * Scale(sc, v.center);
+  } else {
+    // Siblings come one after another in registration order: one cached parent serves them.
+    if (parent != cachedParent_) {
+      WorldPose(*parent, &cachedParentPose_);
+      cachedParent_ = parent;
+    }
+    const Pose& pp = cachedParentPose_;
+    rot = pp.rotation * o.LocalRotation();
+    sc = Scale(pp.scale, o.LocalScale());
+    Vec3 local = o.LocalPosition();
+    if (v.center != Vec3{}) local += o.LocalRotation() * Scale(o.LocalScale(), v.center);
+    centre = pp.Apply(local);
+  }
+  WorldShape& w = s.shape;
+  bool moved = !(centre == w.center);
+  w.center = centre;
+  bool reshaped = false;
+  // Turning is rarer than moving: keep the axes while the rotation holds.
+  if (!(rot == s.rotation)) {
+    Columns(rot, w.axis);
+    s.rotation = rot;
+    reshaped = true;
+  }
+  Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
+  bool bad;
+  if (v.shape == TriggerVolume::Shape::Box) {
+    bad = v.size.x < 0 || v.size.y < 0 || v.size.z < 0;
+    Vec3 half{as.x * std::fabs(v.size.x) * 0.5f, as.y * std::fabs(v.size.y) * 0.5f,
+              as.z * std::fabs(v.size.z) * 0.5f};
+    if (w.kind != WorldShape::Kind::Box || !(half == w.half)) {
+      w.kind = WorldShape::Kind::Box;
+      w.half = half;
+      w.radius = w.halfSegment = 0;
+      reshaped = true;
+    }
+  } else {
+    bad = v.radius < 0 || v.height < 0;
+    float radius = std::fabs(v.radius) * std::max(as.x, as.z);
+    float halfSegment = std::max(0.0f, std::fabs(v.height) * as.y * 0.5f - radius);
+    if (w.kind != WorldShape::Kind::Capsule || radius != w.radius || halfSegment != w.halfSegment) {
+      w.kind = WorldShape::Kind::Capsule;
+      w.radius = radius;
+      w.halfSegment = halfSegment;
+      w.half = {};
+      reshaped = true;
+    }
+  }
+  if (bad && !s.warned) ReportBadShape(s);
+  if (reshaped) {
+    Aabb b = BoundsOf(w);
+    s.extent = (b.max - b.min) * 0.5f;
+  }
+  s.box.min = centre - s.extent;
+  s.box.max = centre + s.extent;
+  return moved || reshaped;
+}
+
+void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
+  s.warned = true;
+  const TriggerVolume& v = *s.volume;
+  rt_.GetLog().Error("TriggerVolume on \"" + s.owner->Name() + "\": negative size " + Describe(v.size) +
+                     " or radius " + std::to_string(v.radius) + " / height " + std::to_string(v.height) +
+                     "; using absolute values");
+}
+
+void PhysicsWorld::RefreshVolumes() {
+  stats_ = StepStats{};
+  cachedParent_ = nullptr;
+  double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
+  size_t live = 0;
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    VolumeSlot& s = slots_[i];
+    SweepEntry& key = keys_[i];
+    key.live = 0;
+    if (!s.volume) continue;
+    bool wasLive = s.live;
+    s.live = s.volume->IsActiveAndEnabled();
+    if (!s.live) continue;
+    int layerBefore = s.layer;
+    s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
+    s.solid = !s.volume->isTrigger;
+    bool changed = ComputeShape(s);
+    // A volume that was not live at the last step gets its first test now.
+    s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
+                 s.layer == layerBefore;
+    ++live;
+    stats_.staticVolumes += s.isStatic ? 1 : 0;
+    // This step sweeps along the axis chosen before; the spread measured here picks the next.
+    key = {Axis(s.box.min, axis_),
+           Axis(s.box.max, axis_),
+           i,
+           static_cast<uint8_t>(s.isStatic ? 1 : 0),
+           static_cast<uint8_t>(s.layer),
+           1};
+    double cx = 0.5 * (static_cast<double>(s.box.min.x) + s.box.max.x);
+    double cy = 0.5 * (static_cast<double>(s.box.min.y) + s.box.max.y);
+    double cz = 0.5 * (static_cast<double>(s.box.min.z) + s.box.max.z);
+    sx += cx;
+    sy += cy;
+    sz += cz;
+    qx += cx * cx;
+    qy += cy * cy;
+    qz += cz * cz;
+  }
+  liveCount_ = live;
+  stats_.liveVolumes = static_cast<int>(live);
+  stats_.sweepAxis = axis_;
+  if (live > 1) {
+    // Sweep along the axis of widest spread; the margin keeps it from flipping every step.
+    double n = static_cast<double>(live);
+    double var[3] = {qx / n - (sx / n) * (sx / n), qy / n - (sy / n) * (sy / n),
+                     qz / n - (sz / n) * (sz / n)};
+    int best = axis_;
+    for (int a = 0; a < 3; ++a)
+      if (var[a] > 1.5 * var[best]) best = a;
+    nextAxis_ = best;
+  }
+}
+
+void PhysicsWorld::SortAndSplit() {
+  // Last step's order stays nearly sorted while things move a little: insertion sort is
+  // close to linear then. A new axis starts from scratch.
+  sorted_.clear();
+  for (uint32_t slot : order_) {
+    const SweepEntry& k = keys_[slot];
+    if (k.live)
+      sorted_.push_back(k);
+    else
+      listed_[slot] = 0;
+  }
+  if (sorted_.size() < liveCount_)
+    for (uint32_t i = 0; i < keys_.size(); ++i)
+      if (keys_[i].live && !listed_[i]) {
+        listed_[i] = 1;
+        sorted_.push_back(keys_[i]);
+      }
+  auto less = [](const SweepEntry& a, const SweepEntry& b) {
+    return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
+  };
+  if (axisChanged_) {
+    std::sort(sorted_.begin(), sorted_.end(), less);
+    axisChanged_ = false;
+  } else {
+    for (size_t i = 1; i < sorted_.size(); ++i) {
+      SweepEntry e = sorted_[i];
+      size_t j = i;
+      while (j > 0 && less(e, sorted_[j - 1])) {
+        sorted_[j] = sorted_[j - 1];
+        --j;
+      }
+      sorted_[j] = e;
+    }
+  }
+  order_.clear();
+  for (auto& l : byLayer_) l.clear();
+  layersPresent_ = 0;
+  for (const SweepEntry& e : sorted_) {
+    order_.push_back(e.slot);
+    byLayer_[e.layer].push_back(e);
+    layersPresent_ |= 1u << e.layer;
+  }
+  if (nextAxis_ != axis_) {
+    axis_ = nextAxis_;
+    axisChanged_ = true;
+  }
+}
+
+void PhysicsWorld::Consider(const SweepEntry& a, const SweepEntry& b) {
+  if (a.isStatic & b.isStatic) return;  // neither moved: last step's answer stands
+  const VolumeSlot& va = slots_[a.slot];
+  const VolumeSlot& vb = slots_[b.slot];
+  ++stats_.candidatePairs;
+  if (!BoxesOverlap(va.box, vb.box) || va.owner == vb.owner) return;
+  ++stats_.narrowTests;
+  if (ShapesOverlap(va.shape, vb.shape)) found_.push_back(MakeContact(a.slot, b.slot));
+}
+
+void PhysicsWorld::FindPairs() {
+  found_.clear();
+  for (int la = 0; la < kLayerCount; ++la) {
+    if (!((layersPresent_ >> la) & 1u)) continue;
+    const auto& A = byLayer_[la];
+    if (LayersCollide(la, la)) {
+      for (size_t i = 0; i < A.size(); ++i)
+        for (size_t j = i + 1; j < A.size() && A[j].lo <= A[i].hi; ++j) Consider(A[i], A[j]);
+    }
+    for (int lb = la + 1; lb < kLayerCount; ++lb) {
+      if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
+      const auto& B = byLayer_[lb];
+      // Two sorted lists swept together: each pair whose intervals overlap meets once.
+      size_t i = 0, j = 0;
+      while (i < A.size() && j < B.size()) {
+        if (A[i].lo <= B[j].lo) {
+          for (size_t k = j; k < B.size() && B[k].lo <= A[i].hi; ++k) Consider(A[i], B[k]);
+          ++i;
+        } else {
+          for (size_t k = i; k < A.size() && A[k].lo <= B[j].hi; ++k) Consider(B[j], A[k]);
+          ++j;
+        }
+      }
+    }
+  }
+}
+
+void PhysicsWorld::DiffContacts() {
+  // Pairs of two static volumes were not tested: they keep last step's answer.
+  for (const Contact& c : contacts_)
+    if (StillLive(c) && slots_[c.slotLo].isStatic && slots_[c.slotHi].isStatic) found_.push_back(c);
+  std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+
+  events_.clear();
+  size_t i = 0, j = 0;
+  while (i < contacts_.size() || j < found_.size()) {
+    if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
+      // Gone from the set: an exit, unless a volume went away or was switched off.
+      if (StillLive(contacts_[i])) events_.push_back({EventKind::Exit, false, contacts_[i]});
+      ++i;
+    } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
+      events_.push_back({EventKind::Enter, false, found_[j]});
+      ++j;
+    } else {
+      // Switched off and on since the last step: the pair enters anew.
+      bool fresh = !StillLive(contacts_[i]);
+      events_.push_back({fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]});
+      ++i;
+      ++j;
+    }
+  }
+  contacts_.swap(found_);
+  stats_.contacts = static_cast<int>(contacts_.size());
+}
+
+void PhysicsWorld::ResolveBodies() {
+  for (Event& e : events_) {
+    if (e.kind == EventKind::Exit) continue;
+    VolumeSlot& a = slots_[e.c.slotLo];
+    VolumeSlot& b = slots_[e.c.slotHi];
+    bool aStops = a.bodyStep == step_ && b.solid;
+    bool bStops = b.bodyStep == step_ && a.solid;
+    if (!aStops && !bStops) continue;
+    e.touch = true;
+    // Two bodies share the way out.
+    float share = aStops && bStops ? 0.5f : 1.0f;
+    auto stop = [&](VolumeSlot& body, const VolumeSlot& solid) {
+      Vec3 n;
+      float depth;
+      if (!PushOut(body.shape, solid.shape, &n, &depth)) return;
+      Body* rb = body.owner->GetComponent<Body>();
+      if (depth > kRestingOverlap) {
+        Vec3 delta = n * ((depth - kRestingOverlap) * share);
+        body.owner->SetPosition(body.owner->Position() + delta);
+        body.shape.center += delta;
+        body.box.min += delta;
+        body.box.max += delta;
+      }
+      if (!rb) return;
+      if (e.kind == EventKind::Enter) {
+        rb->velocity = {};
+      } else {
+        float vn = Dot(rb->velocity, n);
+        if (vn < 0) rb->velocity -= n * vn;
+      }
+    };
+    if (aStops) stop(a, b);
+    if (bStops) stop(b, a);
+  }
+}
+
+void PhysicsWorld::Report() {
+  // Callbacks may destroy objects, switch volumes off or spawn new ones: nothing is held
+  // across a call but slot numbers and serials, checked again before every report.
+  for (size_t i = 0; i < events_.size(); ++i) {
+    Event e = events_[i];
+    uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
+    uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
+    auto deliver = [&](bool toLo, auto send) {
+      TriggerVolume* a = Resolve(e.c.slotLo, serLo);
+      TriggerVolume* b = Resolve(e.c.slotHi, serHi);
+      if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) return false;
+      if (toLo)
+        send(a->Owner(), b->Owner());
+      else
+        send(b->Owner(), a->Owner());
+      return true;
+    };
+    auto both = [&](auto send) {
+      deliver(true, send);
+      deliver(false, send);
+    };
+    switch (e.kind) {
+      case EventKind::Enter:
+        both([](SceneObject& self, SceneObject& other) { self.SendContactEnter(other); });
+        if (e.touch) both([](SceneObject& self, SceneObject& other) { self.SendBodyTouch(other); });
+        break;
+      case EventKind::Stay:
+        both([](SceneObject& self, SceneObject& other) { self.SendContactStay(other); });
+        break;
+      case EventKind::Exit:
+        both([](SceneObject& self, SceneObject& other) { self.SendContactExit(other); });
+        break;
+    }
+  }
+  events_.clear();
+}
+
+void PhysicsWorld::Step2D() {
+  // UI volumes are few: every pair is tested.
+  std::vector<uint32_t> live;
+  for (uint32_t i = 0; i < slots2D_.size(); ++i) {
+    Slot2D& s = slots2D_[i];
+    if (!s.volume) continue;
+    s.live = s.volume->IsActiveAndEnabled();
+    if (!s.live) continue;
+    s.layer = LayerOf(s.volume->Owner(), &s.warned, "TriggerVolume2D");
+    Vec3 p = s.volume->Owner().Position();
+    s.center = {p.x, p.y};
+    live.push_back(i);
+  }
+  auto overlap = [](const Slot2D& a, const Slot2D& b) {
+    const TriggerVolume2D& va = *a.volume;
+    const TriggerVolume2D& vb = *b.volume;
+    using S = TriggerVolume2D::Shape;
+    Vec2 d = b.center - a.center;
+    if (va.shape == S::Circle && vb.shape == S::Circle) {
+      float r = std::fabs(va.radius) + std::fabs(vb.radius);
+      return d.x * d.x + d.y * d.y <= r * r;
+    }
+    if (va.shape == S::Rect && vb.shape == S::Rect)
+      return std::fabs(d.x) <= 0.5f * (std::fabs(va.size.x) + std::fabs(vb.size.x)) &&
+             std::fabs(d.y) <= 0.5f * (std::fabs(va.size.y) + std::fabs(vb.size.y));
+    const TriggerVolume2D& rect = va.shape == S::Rect ? va : vb;
+    const TriggerVolume2D& circle = va.shape == S::Rect ? vb : va;
+    Vec2 rel = va.shape == S::Rect ? d : Vec2{-d.x, -d.y};  // circle centre relative to the rect
+    float hx = 0.5f * std::fabs(rect.size.x), hy = 0.5f * std::fabs(rect.size.y);
+    float qx = rel.x - std::clamp(rel.x, -hx, hx), qy = rel.y - std::clamp(rel.y, -hy, hy);
+    return qx * qx + qy * qy <= circle.radius * circle.radius;
+  };
+  found2D_.clear();
+  for (size_t i = 0; i < live.size(); ++i)
+    for (size_t j = i + 1; j < live.size(); ++j) {
+      const Slot2D& a = slots2D_[live[i]];
+      const Slot2D& b = slots2D_[live[j]];
+      if (&a.volume->Owner() == &b.volume->Owner() || !LayersCollide(a.layer, b.layer)) continue;
+      if (!overlap(a, b)) continue;
+      bool lo = a.serial < b.serial;
+      found2D_.push_back({Key(a.serial, b.serial), lo ? live[i] : live[j], lo ? live[j] : live[i]});
+    }
+  std::sort(found2D_.begin(), found2D_.end(),
+            [](const Contact& a, const Contact& b) { return a.key < b.key; });
+
+  auto holds = [&](const Contact& c) {
+    const Slot2D& a = slots2D_[c.slotLo];
+    const Slot2D& b = slots2D_[c.slotHi];
+    return a.serial == (c.key >> 32) && b.serial == (c.key & 0xffffffffu) && !a.switchedOff && !b.switchedOff;
+  };
+  std::vector<Contact> enters;
+  size_t i = 0;
+  for (const Contact& c : found2D_) {
+    while (i < contacts2D_.size() && contacts2D_[i].key < c.key) ++i;
+    bool had = i < contacts2D_.size() && contacts2D_[i].key == c.key && holds(contacts2D_[i]);
+    if (!had) enters.push_back(c);
+  }
+  contacts2D_.swap(found2D_);
+  for (Slot2D& s : slots2D_) s.switchedOff = false;
+
+  for (const Contact& c : enters) {
+    uint32_t serLo = static_cast<uint32_t>(c.key >> 32), serHi = static_cast<uint32_t>(c.key & 0xffffffffu);
+    auto resolve = [&](uint32_t slot, uint32_t serial) -> TriggerVolume2D* {
+      const Slot2D& s = slots2D_[slot];
+      return s.volume && s.serial == serial && s.volume->IsActiveAndEnabled() ? s.volume : nullptr;
+    };
+    for (int side = 0; side < 2; ++side) {
+      TriggerVolume2D* a = resolve(c.slotLo, serLo);
+      TriggerVolume2D* b = resolve(c.slotHi, serHi);
+      if (!a || !b) break;
+      if (side == 0)
+        a->Owner().SendContact2D(b->Owner());
+      else
+        b->Owner().SendContact2D(a->Owner());
+    }
+  }
+}
+
+}  // namespace platform

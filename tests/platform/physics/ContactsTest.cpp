@@ -1,0 +1,364 @@
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, EnterStayExitReachBothObjectsOncePerStep) {
+  SceneObject& a = Box("A", {0, 0, 0});
+  SceneObject& b = Box("B", {5, 0, 0});
+  // Contacts reach disabled behaviours too.
+  b.GetComponent<Recorder>()->SetEnabled(false);
+  EXPECT_EQ(Step(), Lines{});
+  b.SetPosition({0.9f, 0, 0});
+  EXPECT_EQ(Step(), (Lines{"A enter B", "B enter A"}));
+  EXPECT_EQ(rt.Physics().ContactCount(), 1u);
+  EXPECT_TRUE(rt.Physics().IsTouching(a, b));
+  EXPECT_EQ(Step(), (Lines{"A stay B", "B stay A"}));
+  b.SetPosition({1.0f, 0, 0});  // faces touching still count
+  EXPECT_EQ(Step(), (Lines{"A stay B", "B stay A"}));
+  b.SetPosition({1.01f, 0, 0});
+  EXPECT_EQ(Step(), (Lines{"A exit B", "B exit A"}));
+  EXPECT_EQ(Step(), Lines{});
+  EXPECT_EQ(rt.Physics().ContactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, SwitchingOffEndsContactsSilentlyAndOnReportsEnterAnew) {
+  SceneObject& a = Box("A", {0, 0, 0});
+  Box("B", {0.5f, 0, 0});
+  Step();
+  Vol(a).SetEnabled(false);
+  EXPECT_EQ(Step(), Lines{});
+  EXPECT_EQ(rt.Physics().ContactCount(), 0u);
+  Vol(a).SetEnabled(true);
+  EXPECT_EQ(Step(), (Lines{"A enter B", "B enter A"}));
+  // Off and on again between two steps: still a new entry, never a stay.
+  Vol(a).SetEnabled(false);
+  Vol(a).SetEnabled(true);
+  EXPECT_EQ(Step(), (Lines{"A enter B", "B enter A"}));
+  EXPECT_EQ(Step(), (Lines{"A stay B", "B stay A"}));
+}
+
+TEST_F(PhysicsTest, DeactivatingOrDestroyingEndsContactsWithoutExit) {
+  enum class How { Deactivate, DeactivateParent, Destroy, DestroyImmediate };
+  for (How how : {How::Deactivate, How::DeactivateParent, How::Destroy, How::DestroyImmediate}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Runtime local;
+    Journal j;
+    auto make = [&](const char* name, Vec3 p, SceneObject* parent) -> SceneObject& {
+      SceneObject& o = local.CreateObject(name, parent);
+      o.SetPosition(p);
+      o.AddComponent<Recorder>().journal = &j;
+      o.AddComponent<TriggerVolume>();
+      return o;
+    };
+    SceneObject& holder = local.CreateObject("Holder");
+    SceneObject& a = make("A", {0, 0, 0}, &holder);
+    make("B", {0.5f, 0, 0}, nullptr);
+    local.Frame(0.02);
+    ASSERT_EQ(local.Physics().ContactCount(), 1u);
+    switch (how) {
+      case How::Deactivate:
+        a.SetActive(false);
+        break;
+      case How::DeactivateParent:
+        holder.SetActive(false);
+        break;
+      case How::Destroy:
+        local.Destroy(&a);
+        break;
+      case How::DestroyImmediate:
+        local.DestroyImmediate(&a);
+        break;
+    }
+    if (how == How::Destroy) {
+      // Still there until the frame ends: this frame's step finds it staying.
+      EXPECT_EQ(local.Physics().ContactCount(), 1u);
+      j.lines.clear();
+      local.Frame(0.02);
+      EXPECT_EQ(j.lines, (Lines{"A stay B", "B stay A"}));
+    }
+    EXPECT_EQ(local.Physics().ContactCount(), 0u);
+    j.lines.clear();
+    local.Frame(0.02);
+    local.Frame(0.02);
+    EXPECT_EQ(j.lines, Lines{});
+    std::string why;
+    EXPECT_TRUE(local.Physics().Validate(&why)) << why;
+    if (how == How::Deactivate) {
+      a.SetActive(true);
+      local.Frame(0.02);
+      EXPECT_EQ(j.lines, (Lines{"A enter B", "B enter A"}));
+    }
+  }
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhichPairsAreTested) {
+  constexpr int kRunners = 8, kGates = 9;
+  rt.Physics().SetLayerCollision(kRunners, kRunners, false);
+  SceneObject& r1 = Capsule("R1", {0, 0, 0});
+  SceneObject& r2 = Capsule("R2", {0.3f, 0, 0});
+  SceneObject& gate = Box("Gate", {0, 0, 0.5f}, {4, 2, 0.2f});
+  SceneObject& plain = Box("Plain", {-0.3f, 0, 0});
+  r1.SetLayer(kRunners);
+  r2.SetLayer(kRunners);
+  gate.SetLayer(kGates);
+  Step();
+  struct Case {
+    SceneObject* a;
+    SceneObject* b;
+    bool touching;
+  };
+  for (Case c : {Case{&r1, &r2, false}, Case{&r1, &gate, true}, Case{&r2, &gate, true},
+                 Case{&r1, &plain, true}, Case{&plain, &gate, true}})
+    EXPECT_EQ(rt.Physics().IsTouching(*c.a, *c.b), c.touching) << c.a->Name() << "-" << c.b->Name();
+
+  // Turning a pair off while it touches is an ordinary exit.
+  rt.Physics().SetLayerCollision(kRunners, kGates, false);
+  Lines lines = Step();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "R1 exit Gate"), lines.end());
+  EXPECT_FALSE(rt.Physics().IsTouching(r1, gate));
+  EXPECT_FALSE(rt.Physics().LayersCollide(kGates, kRunners));
+  EXPECT_TRUE(rt.Physics().LayersCollide(kGates, kGates));
+}
+
+TEST_F(PhysicsTest, BadLayersAreReportedAndSafe) {
+  rt.Physics().SetLayerCollision(3, 40, false);
+  EXPECT_TRUE(rt.GetLog().Contains("layers 3 and 40 must both be in 0..31"));
+  SceneObject& a = Box("A", {0, 0, 0});
+  Box("B", {0.5f, 0, 0});
+  a.SetLayer(-2);
+  Step();
+  Step();
+  EXPECT_EQ(rt.GetLog().CountContaining("TriggerVolume on \"A\": layer -2 is outside 0..31"), 1u);
+  EXPECT_EQ(rt.Physics().ContactCount(), 1u);  // treated as layer 0
+
+  // A negative size is named once and read as its absolute value.
+  SceneObject& c = Box("C", {10, 0, 0}, {-2, 1, 1});
+  Box("D", {11.4f, 0, 0}, {1, 1, 1});
+  Step();
+  Step();
+  EXPECT_EQ(rt.GetLog().CountContaining("TriggerVolume on \"C\": negative size"), 1u);
+  EXPECT_TRUE(rt.Physics().IsTouching(c, *rt.FindObject("D")));
+}
+
+TEST_F(PhysicsTest, OrientedBoxesScaleAndRotateWithTheirObject) {
+  // A 45-degree yaw turns a 2 x 2 box into a diamond: (1.05, 0, 1.05) is inside its bounds
+  // but outside the box, and inside the unturned box.
+  struct Case {
+    const char* name;
+    Vec3 euler;
+    Vec3 probe;
+    bool probeInBoxFrame;
+    bool touching;
+  };
+  for (Case c : {Case{"corner, turned", {0, 45, 0}, {1.05f, 0, 1.05f}, false, false},
+                 Case{"corner, straight", {0, 0, 0}, {1.05f, 0, 1.05f}, false, true},
+                 Case{"tip, turned", {0, 45, 0}, {1.5f, 0, 0}, false, true},
+                 Case{"tip, straight", {0, 0, 0}, {1.6f, 0, 0}, false, false},
+                 Case{"pitched and rolled, on a face", {30, 20, 40}, {0, 1.05f, 0}, true, true},
+                 Case{"pitched and rolled, off an edge", {30, 20, 40}, {1.2f, 1.2f, 0}, true, false}}) {
+    SCOPED_TRACE(c.name);
+    Runtime local;
+    SceneObject& box = local.CreateObject("Box");
+    box.AddComponent<TriggerVolume>().SetBox({}, {2, 2, 2});
+    box.SetEulerAngles(c.euler);
+    SceneObject& probe = local.CreateObject("Probe");
+    probe.AddComponent<TriggerVolume>().SetBox({}, {0.2f, 0.2f, 0.2f});
+    probe.SetPosition(c.probeInBoxFrame ? box.TransformPoint(c.probe) : c.probe);
+    local.Frame(0.02);
+    EXPECT_EQ(local.Physics().IsTouching(box, probe), c.touching);
+  }
+  // Lossy scale of the parent stretches the box; the centre offset is scaled and turned too.
+  SceneObject& parent = rt.CreateObject("Parent");
+  parent.SetLocalScale({4, 1, 1});
+  SceneObject& child = Object("Child", {0, 0, 0}, &parent);
+  child.AddComponent<TriggerVolume>().SetBox({0.5f, 0, 0}, {1, 1, 1});  // spans x 0..4 in the world
+  SceneObject& probe = Box("Probe", {3.8f, 0, 0}, {0.2f, 0.2f, 0.2f});
+  Step();
+  EXPECT_TRUE(rt.Physics().IsTouching(child, probe));
+  probe.SetPosition({4.2f, 0, 0});
+  Step();
+  EXPECT_FALSE(rt.Physics().IsTouching(child, probe));
+}
+
+TEST_F(PhysicsTest, CapsulesAreExactAgainstBoxesAndCapsules) {
+  // Capsule radius 0.5, height 2 (segment y -0.5..0.5) at the origin.
+  struct Case {
+    const char* name;
+    bool otherIsCapsule;
+    Vec3 pos;
+    Vec3 euler;  // of the capsule under test
+    bool touching;
+  };
+  for (Case c : {
+           Case{"box beside the side", false, {0.99f, 0, 0}, {}, true},
+           Case{"box beyond the side", false, {1.01f, 0, 0}, {}, false},
+           Case{"box on the cap", false, {0, 1.49f, 0}, {}, true},
+           Case{"box over the cap", false, {0, 1.51f, 0}, {}, false},
+           Case{"box past the cap's rim", false, {0.5f + 0.36f, 1.0f + 0.36f, 0}, {}, false},  // in bounds
+           Case{"box by the cap's rim", false, {0.5f + 0.3f, 1.0f + 0.3f, 0}, {}, true},
+           Case{"lying along x, reaches", false, {1.45f, 0, 0}, {0, 0, 90}, true},
+           Case{"standing, misses", false, {1.45f, 0, 0}, {}, false},
+           Case{"capsules side by side", true, {0.99f, 0, 0}, {}, true},
+           Case{"capsules apart", true, {1.01f, 0, 0}, {}, false},
+           Case{"capsules crossing", true, {0, 0, 0.9f}, {90, 0, 0}, true},
+           Case{"tilted, end reaches", true, {1.34f, 0, 0}, {0, 0, 45}, true},
+           Case{"tilted, end misses", true, {1.37f, 0, 0}, {0, 0, 45}, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    Runtime local;
+    SceneObject& cap = local.CreateObject("Capsule");
+    cap.AddComponent<TriggerVolume>().SetCapsule({}, 0.5f, 2);
+    cap.SetEulerAngles(c.euler);
+    SceneObject& other = local.CreateObject("Other");
+    if (c.otherIsCapsule)
+      other.AddComponent<TriggerVolume>().SetCapsule({}, 0.5f, 2);
+    else
+      other.AddComponent<TriggerVolume>().SetBox({}, {1, 1, 1});
+    other.SetPosition(c.pos);
+    local.Frame(0.02);
+    EXPECT_EQ(local.Physics().IsTouching(cap, other), c.touching);
+  }
+}
+
+TEST_F(PhysicsTest, StaticPairsAreNotTestedAgainButKeepTheirContact) {
+  SceneObject& a = Box("A", {0, 0, 0});
+  SceneObject& b = Box("B", {0.5f, 0, 0});
+  Box("Far", {50, 0, 0});
+  Step();
+  EXPECT_EQ(rt.Physics().LastStepStats().narrowTests, 1);
+  EXPECT_EQ(Step(), (Lines{"A stay B", "B stay A"}));
+  EXPECT_EQ(rt.Physics().LastStepStats().staticVolumes, 3);
+  EXPECT_EQ(rt.Physics().LastStepStats().narrowTests, 0);
+  // A newly enabled volume gets its first test even though nothing moved.
+  SceneObject& c = Box("C", {0, 0.5f, 0});
+  Step();
+  EXPECT_TRUE(rt.Physics().IsTouching(a, c));
+  EXPECT_TRUE(rt.Physics().IsTouching(b, c));
+  // Changing a volume's size counts as a move.
+  Vol(b).center = {5, 0, 0};
+  EXPECT_EQ(Step(), (Lines{"A exit B", "B exit A", "A stay C", "C stay A", "B exit C", "C exit B"}));
+}
+
+TEST_F(PhysicsTest, ReportsFollowRegistrationOrderAndRepeatExactly) {
+  auto run = [](bool reverseMove) {
+    Runtime local;
+    Journal j;
+    std::vector<SceneObject*> objs;
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& o = local.CreateObject("V" + std::to_string(i));
+      o.AddComponent<Recorder>().journal = &j;
+      o.AddComponent<TriggerVolume>().SetCapsule({}, 0.4f, 1.5f);
+      o.SetPosition({static_cast<float>(i) * 3, 0, 0});
+      objs.push_back(&o);
+    }
+    // Everyone gathers at one point; the order they move in must not matter.
+    for (int k = 0; k < 6; ++k) objs[static_cast<size_t>(reverseMove ? 5 - k : k)]->SetPosition({0, 0, 0});
+    local.Frame(0.02);
+    return j.lines;
+  };
+  Lines first = run(false);
+  ASSERT_EQ(first.size(), 30u);  // 15 pairs, both sides
+  EXPECT_EQ(first[0], "V0 enter V1");
+  EXPECT_EQ(first[1], "V1 enter V0");
+  EXPECT_EQ(first[2], "V0 enter V2");
+  EXPECT_EQ(first.back(), "V5 enter V4");
+  EXPECT_EQ(run(true), first);
+}
+
+TEST_F(PhysicsTest, TimeScaleZeroRunsNoStepAndReportsNothing) {
+  Box("A", {0, 0, 0});
+  Box("B", {0.5f, 0, 0});
+  rt.SetTimeScale(0);
+  EXPECT_EQ(Step(), Lines{});
+  EXPECT_EQ(Step(), Lines{});
+  EXPECT_EQ(rt.PhysicsStepCount(), 0);
+  EXPECT_EQ(rt.Physics().ContactCount(), 0u);
+  rt.SetTimeScale(1);
+  EXPECT_EQ(Step(), (Lines{"A enter B", "B enter A"}));
+}
+
+TEST_F(PhysicsTest, DestroyingFromInsideAContactCallbackIsSafe) {
+  // The hub meets three volumes in one step. A callback frees an object at once while other
+  // reports that name it are pending; they must be skipped, never read.
+  enum class Who { HubFreesItself, AFreesTheHub };
+  for (Who who : {Who::HubFreesItself, Who::AFreesTheHub}) {
+    SCOPED_TRACE(static_cast<int>(who));
+    Runtime local;
+    Journal j;
+    auto make = [&](const char* name, Vec3 p, Vec3 size) -> SceneObject& {
+      SceneObject& o = local.CreateObject(name);
+      o.SetPosition(p);
+      o.AddComponent<Recorder>().journal = &j;
+      o.AddComponent<TriggerVolume>().SetBox({}, size);
+      return o;
+    };
+    SceneObject& hub = make("Hub", {0, 0, 0}, {4, 4, 4});
+    SceneObject& a = make("A", {1, 0, 0}, {1, 1, 1});
+    make("B", {-1, 0, 0}, {1, 1, 1});
+    make("C", {0, 1.5f, 0}, {1, 1, 1});
+    // A second behaviour on the hub, after the first: it hears only while the hub exists.
+    int laterCalls = 0;
+    hub.AddComponent<Recorder>().onEnter = [&](Recorder&, SceneObject&) { ++laterCalls; };
+    if (who == Who::HubFreesItself)
+      hub.GetComponent<Recorder>()->onEnter = [&](Recorder& self, SceneObject&) {
+        local.DestroyImmediate(&self.Owner());
+      };
+    else
+      a.GetComponent<Recorder>()->onEnter = [&](Recorder&, SceneObject& other) {
+        local.DestroyImmediate(&other);
+      };
+    local.Frame(0.02);
+    if (who == Who::HubFreesItself) {
+      EXPECT_EQ(j.lines, Lines{"Hub enter A"});
+      EXPECT_EQ(laterCalls, 0);
+    } else {
+      EXPECT_EQ(j.lines, (Lines{"Hub enter A", "A enter Hub"}));
+      EXPECT_EQ(laterCalls, 1);
+    }
+    EXPECT_EQ(local.FindObject("Hub"), nullptr);
+    j.lines.clear();
+    local.Frame(0.02);
+    EXPECT_EQ(j.lines, Lines{});
+    std::string why;
+    EXPECT_TRUE(local.Physics().Validate(&why)) << why;
+  }
+}
+
+TEST_F(PhysicsTest, CallbacksMaySpawnAndDestroyWhilePairsArePending) {
+  // Ten boxes overlap the wall and each other; the wall frees each one it meets and spawns a
+  // replacement in its place. The crowd's own pairs come later in the order and are skipped.
+  SceneObject& wall = Box("Wall", {0, 0, 0}, {1, 10, 10});
+  for (int i = 0; i < 10; ++i) Box("R" + std::to_string(i), {0.2f, static_cast<float>(i) * 0.4f, 0});
+  wall.GetComponent<Recorder>()->onEnter = [this](Recorder&, SceneObject& other) {
+    rt.DestroyImmediate(&other);
+    Box("Spawned", {0, 0, 0});
+  };
+  Lines first = Step();
+  ASSERT_EQ(first.size(), 10u);
+  EXPECT_EQ(first[0], "Wall enter R0");
+  EXPECT_EQ(first[9], "Wall enter R9");
+  EXPECT_EQ(Step(), Lines(10, "Wall enter Spawned"));
+  EXPECT_EQ(rt.FindObjectsOfType<TriggerVolume>().size(), 11u);
+}
+
+TEST_F(PhysicsTest, SpawnedCopiesOfATemplateCollideButTheTemplateNever) {
+  SceneObject& tpl = rt.CreateTemplate("Runner");
+  tpl.AddComponent<TriggerVolume>().SetCapsule({}, 0.3f, 1.8f);
+  tpl.AddComponent<Body>().isKinematic = true;
+  tpl.AddComponent<Recorder>().journal = &journal;
+  Box("Gate", {0, 0, 0}, {6, 3, 0.5f});
+  EXPECT_EQ(Step(), Lines{});
+  SceneObject& copy = rt.Spawn(tpl, {1, 0, 0}, Quat{});
+  EXPECT_EQ(Step(), (Lines{"Gate enter Runner", "Runner enter Gate"}));
+  EXPECT_FALSE(rt.Physics().IsTouching(tpl, *rt.FindObject("Gate")));
+  EXPECT_TRUE(rt.Physics().IsTouching(copy, *rt.FindObject("Gate")));
+  // The copy's body is its own: made dynamic, it falls while the template stays put.
+  copy.GetComponent<Body>()->isKinematic = false;
+  Step();
+  EXPECT_LT(copy.Position().y, 0);
+  EXPECT_EQ(tpl.Position().y, 0);
+}
+
+}  // namespace
+}  // namespace physics_test
