@@ -16,9 +16,10 @@ namespace {
 using platform::Runtime;
 
 std::vector<content::LevelSpec> OpenTrack(int squad) {
-  std::string text = R"({"length": 2000, "squadStart": )" + std::to_string(squad) +
-                     R"(, "speed": 8, "items": [{"prefab": "finishLine", "z": 1990}]})";
-  return std::vector<content::LevelSpec>(20, *content::ParseLevel(text, "open.json").level);
+  content::LevelLoad load = content::ParseLevel(R"({"length": 2000, "speed": 8, "items": []})", "open.json");
+  // Squads larger than a level file may start with.
+  load.level->squadStart = squad;
+  return std::vector<content::LevelSpec>(20, *load.level);
 }
 
 void BM_FrameBySquadSize(benchmark::State& state) {
@@ -46,6 +47,7 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   for (auto& l : levels) l.squadStart = static_cast<int>(state.range(1));
   double sim = 0, wall = 0;
+  int finalSquad = 0;
   for (auto _ : state) {
     Runtime rt;
     rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
@@ -58,8 +60,11 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     sim::SessionResult r = s.Run();
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     sim += r.simSeconds;
+    finalSquad = r.remainingAgents;
   }
   state.counters["simSecondsPerWallSecond"] = sim / wall;
+  // Gates multiply the squad on the way: the size it finished with tells what was simulated.
+  state.counters["finalSquad"] = finalSquad;
 }
 BENCHMARK(BM_WholeLevelHeadless)
     ->Args({10, 200})

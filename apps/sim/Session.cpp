@@ -103,6 +103,7 @@ class Session::Bot {
     game::RunningPlayer* leader = game::RunningPlayer::Instance(rt_);
     game::Formation* squad = game::Formation::Instance(rt_);
     if (!leader || !squad) return;
+    if (!scanned_) Scan();
     Vec3 lp = leader->Owner().Position();
     float target = ChooseTarget(lp, *squad);
     float error = target - lp.x;
@@ -143,37 +144,50 @@ class Session::Bot {
     return 1;
   }
 
+  // The track's pieces do not come and go during a run: find them once, not every frame.
+  void Scan() {
+    scanned_ = true;
+    for (auto* w : rt_.FindObjectsOfType<game::SideWall>())
+      trackHalf_ = std::max(trackHalf_, std::fabs(w->Owner().Position().x) - 0.3f);
+    for (auto* g : rt_.FindObjectsOfType<game::AddPlayers>()) gates_.emplace_back(g);
+    for (auto* h : rt_.FindObjectsOfType<game::OnTriggerHurdle>()) hurdles_.emplace_back(h);
+    for (auto* sw : rt_.FindObjectsOfType<game::OnTriggerActiveHurdle>()) switches_.emplace_back(sw);
+  }
+
   float ChooseTarget(Vec3 lp, game::Formation& squad) {
     const int n = squad.Owner().ChildCount();
     const float radius = squad.GetSquadRadius() + 0.3f;
-    float trackHalf = 4;
-    for (auto* w : rt_.FindObjectsOfType<game::SideWall>())
-      trackHalf = std::max(trackHalf, std::fabs(w->Owner().Position().x) - 0.3f);
+    const float trackHalf = trackHalf_;
 
     float target = lp.x;
     float nearestGoal = kLookAhead;
     // A switch whose hazard is still on comes first: the squad must touch its pad.
-    for (auto* sw : rt_.FindObjectsOfType<game::OnTriggerActiveHurdle>()) {
+    for (auto& swr : switches_) {
+      game::OnTriggerActiveHurdle* sw = swr.Get();
+      if (!sw || !sw->Owner().ActiveInHierarchy()) continue;
       Vec3 p = sw->Owner().Position();
       if (p.z < lp.z - 1 || p.z - lp.z > kLookAhead || !sw->deathTrigger || !sw->deathTrigger->ActiveSelf())
         continue;
       if (p.z - lp.z < nearestGoal) {
         nearestGoal = p.z - lp.z;
-        // Aim the squad's edge over the pad, not its centre.
         target = p.x;
       }
     }
     if (nearestGoal == kLookAhead) {
       // The nearest row of gates ahead; the best gate in it.
       float rowZ = 1e9f;
-      for (auto* g : rt_.FindObjectsOfType<game::AddPlayers>()) {
+      for (auto& gr : gates_) {
+        game::AddPlayers* g = gr.Get();
+        if (!g || !g->Owner().ActiveInHierarchy()) continue;
         float dz = g->Owner().Position().z - lp.z;
         if (dz > 0.5f && dz < kLookAhead) rowZ = std::min(rowZ, g->Owner().Position().z);
       }
       if (rowZ < 1e8f && game::AddPlayers::isAdding(rt_)) {
         int best = -1000000;
-        for (auto* g : rt_.FindObjectsOfType<game::AddPlayers>()) {
-          if (std::fabs(g->Owner().Position().z - rowZ) > 1) continue;
+        for (auto& gr : gates_) {
+          game::AddPlayers* g = gr.Get();
+          if (!g || !g->Owner().ActiveInHierarchy() || std::fabs(g->Owner().Position().z - rowZ) > 1)
+            continue;
           int gain = g->spawnPlayers == 1 ? n * g->multiply - n : (g->multiply == 1 ? g->spawnPlayers : 0);
           if (gain > best) {
             best = gain;
@@ -200,7 +214,9 @@ class Session::Bot {
     for (auto* e : rt_.FindObjectsOfType<game::FormationForEnemy>()) lineUp(e->Owner(), kLookAhead);
     // Keep the squad clear of hazards ahead: hurdles, hammer lanes, active lasers.
     std::vector<Interval> blocked;
-    for (auto* h : rt_.FindObjectsOfType<game::OnTriggerHurdle>()) {
+    for (auto& hr : hurdles_) {
+      game::OnTriggerHurdle* h = hr.Get();
+      if (!h || !h->Owner().ActiveInHierarchy()) continue;
       const SceneObject& o = h->Owner();
       // A hurdle whose volume is off (a tower's, until the squad proves too small) kills nobody.
       if (auto* v = o.GetComponent<platform::TriggerVolume>(); v && !v->IsEnabled()) continue;
@@ -238,6 +254,11 @@ class Session::Bot {
   }
 
   Runtime& rt_;
+  bool scanned_ = false;
+  float trackHalf_ = 4;
+  std::vector<platform::Ref<game::AddPlayers>> gates_;
+  std::vector<platform::Ref<game::OnTriggerHurdle>> hurdles_;
+  std::vector<platform::Ref<game::OnTriggerActiveHurdle>> switches_;
   bool held_ = false;
   float pointerX_ = 0;
   int lastDir_ = 1;

@@ -4,16 +4,13 @@
 
 #include "game/control/RunningPlayer.h"
 #include "game/shell/StoreKeys.h"
+#include "game/util/Refs.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"
 
 namespace game {
 
-namespace {
-void SetActive(const platform::Ref<platform::SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-}  // namespace
+namespace {}  // namespace
 
 int LevelManager::ChooseLevelIndex() {
   platform::ProgressStore& store = RT().Store();
@@ -57,28 +54,28 @@ void GameCompleteManager::OnStart() {
   int status = store.Read(keys::kLevelStatus);
   if (status == 1) {
     int remaining = store.Read(keys::kRemainingAgents);
-    SetActive(star2, remaining >= 10);
-    SetActive(star3, remaining >= 16);
+    SetActiveIf(star2, remaining >= 10);
+    SetActiveIf(star3, remaining >= 16);
     store.Write(keys::kLevel, store.Read(keys::kLevel) + 1);
     store.Write(keys::kCoins, store.Read(keys::kCoins) + store.Read(keys::kLevelCoins));
     SetCoins(store.Read(keys::kLevelCoins));
     if (store.Read(keys::kLevel) == 21) store.Write(keys::kLevel, 1);
-    SetActive(levelCompleteSound, true);
-    SetActive(levelComplete, true);
+    SetActiveIf(levelCompleteSound, true);
+    SetActiveIf(levelComplete, true);
   } else if (status == 0) {
     SetCoins(0);
-    SetActive(levelFailed, true);
-    SetActive(levelFailedSound, true);
+    SetActiveIf(levelFailed, true);
+    SetActiveIf(levelFailedSound, true);
   }
 }
 
 void GameCompleteManager::NextLevel() {
-  SetActive(loading, true);
+  SetActiveIf(loading, true);
   RT().LoadScene("Gameplay");
 }
 
 void GameCompleteManager::RestartLevel() {
-  SetActive(loading, true);
+  SetActiveIf(loading, true);
   RT().LoadScene("Gameplay");
 }
 

@@ -5,6 +5,7 @@
 #include "game/services/ZelkorAdsManager.h"
 #include "game/shell/StoreKeys.h"
 #include "game/util/Haptic.h"
+#include "game/util/Refs.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
@@ -12,9 +13,6 @@
 namespace game {
 
 namespace {
-void SetActive(const platform::Ref<platform::SceneObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 void EnableSource(const platform::Ref<platform::SoundSource>& s, bool on) {
   if (s) s->SetEnabled(on);
 }
@@ -46,36 +44,36 @@ void MGameManager::OnFrame() {
 
 void MGameManager::PlayButtonPressed() {
   LightPulseIfVibrating(RT());
-  SetActive(rateUsBtn, false);
+  SetActiveIf(rateUsBtn, false);
   EnableSource(mainmenuMusic, false);
   EnableSource(gameplayMusic, true);
   EnableSource(gameplayMusic2, true);
-  SetActive(crowdText, true);
-  SetActive(coinsBar, false);
-  SetActive(pauseBtn, true);
-  SetActive(vibrationBtnOn, false);
-  SetActive(vibrationBtnOff, false);
+  SetActiveIf(crowdText, true);
+  SetActiveIf(coinsBar, false);
+  SetActiveIf(pauseBtn, true);
+  SetActiveIf(vibrationBtnOn, false);
+  SetActiveIf(vibrationBtnOff, false);
   if (_dragController) _dragController->isRunning = true;
-  SetActive(tapButton, false);
+  SetActiveIf(tapButton, false);
   if (_dragController) _dragController->Owner().SetActive(true);
 }
 
 void MGameManager::GamePaused() {
   LightPulseIfVibrating(RT());
   RT().SetTimeScale(0);
-  SetActive(pauseCanvas, true);
+  SetActiveIf(pauseCanvas, true);
 }
 
 void MGameManager::ResumeGame() {
   LightPulseIfVibrating(RT());
   RT().SetTimeScale(1);
-  SetActive(pauseCanvas, false);
+  SetActiveIf(pauseCanvas, false);
   ShowInterstitial();
 }
 
 void MGameManager::Restart() {
   LightPulseIfVibrating(RT());
-  SetActive(loading, true);
+  SetActiveIf(loading, true);
   ShowInterstitial();
   RT().LoadScene("Gameplay");
 }
@@ -83,7 +81,7 @@ void MGameManager::Restart() {
 void MGameManager::CallCompletion() {
   platform::Runtime& rt = RT();
   LightPulse(rt);
-  SetActive(loading, true);
+  SetActiveIf(loading, true);
   rt.Store().Write(keys::kRemainingAgents, crowd ? crowd->ChildCount() : 0);
   rt.Store().Write(keys::kLevelStatus, 1);
   ShowInterstitial();
@@ -91,10 +89,10 @@ void MGameManager::CallCompletion() {
 }
 
 void MGameManager::ENABLE_RATE_US() {
-  SetActive(rateUsPanel, true);
+  SetActiveIf(rateUsPanel, true);
 }
 void MGameManager::DISABLE_RATE_US() {
-  SetActive(rateUsPanel, false);
+  SetActiveIf(rateUsPanel, false);
 }
 
 void MGameManager::Rate_US() {
@@ -105,14 +103,14 @@ void MGameManager::VibrationOn() {
   // Tested before the switch is set: a pulse only when it was already on.
   LightPulseIfVibrating(RT());
   isVibrating = true;
-  SetActive(vibrationBtnOff, false);
-  SetActive(vibrationBtnOn, true);
+  SetActiveIf(vibrationBtnOff, false);
+  SetActiveIf(vibrationBtnOn, true);
 }
 
 void MGameManager::VibrationOff() {
   isVibrating = false;
-  SetActive(vibrationBtnOff, true);
-  SetActive(vibrationBtnOn, false);
+  SetActiveIf(vibrationBtnOff, true);
+  SetActiveIf(vibrationBtnOn, false);
 }
 
 void MGameManager::CALL() {

@@ -40,7 +40,7 @@ class Component : public Object {
   bool IsEnabled() const { return enabled_; }
   void SetEnabled(bool on);
   // Enabled, and its object active in the live hierarchy.
-  bool IsActiveAndEnabled() const;
+  inline bool IsActiveAndEnabled() const;  // defined in SceneObject.h
   bool IsBehaviour() const { return isBehaviour_; }
   bool IsCreated() const { return created_; }
 

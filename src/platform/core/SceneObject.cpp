@@ -23,10 +23,6 @@ void Component::SetEnabled(bool on) {
   if (owner_ && GetRuntime()) GetRuntime()->OnEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-  return enabled_ && owner_ && owner_->ActiveInHierarchy();
-}
-
 // ---- activity ----
 
 bool SceneObject::ParentActive() const {

@@ -147,4 +147,9 @@ class SceneObject final : public Object {
   std::vector<Behaviour*> behaviours_;
 };
 
+// Hot: every subsystem asks this of each of its components every step.
+inline bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->ActiveInHierarchy();
+}
+
 }  // namespace platform

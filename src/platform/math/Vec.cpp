@@ -18,18 +18,6 @@ Quat Quat::Euler(Vec3 d) {
   return qy * qx * qz;
 }
 
-Quat Quat::Normalized() const {
-  float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len < 1e-12f) return {};
-  return {x / len, y / len, z / len, w / len};
-}
-
-Vec3 Quat::Rotate(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = Cross(u, v) * 2.0f;
-  return v + t * w + Cross(u, t);
-}
-
 namespace {
 float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
@@ -59,6 +47,16 @@ Vec3 Quat::EulerAngles() const {
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
+  if (forward.y == 0 && up.x == 0 && up.z == 0 && up.y > 0) {
+    // Level look with the world up: a pure yaw, from half-angle formulas (runners do this a lot).
+    float len = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+    if (len < 1e-12f) return {};
+    float c = forward.z / len;
+    float h = std::sqrt(std::max(0.0f, 0.5f * (1 + c)));
+    float sHalf = std::sqrt(std::max(0.0f, 0.5f * (1 - c)));
+    if (h < 1e-6f) return {0, 1, 0, 0};  // straight back
+    return {0, std::copysign(sHalf, forward.x), 0, h};
+  }
   Vec3 f = forward.Normalized();
   if (f.LengthSquared() < 1e-12f) return {};
   Vec3 r = Cross(up, f);

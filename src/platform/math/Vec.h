@@ -85,8 +85,18 @@ struct Quat {
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
   Quat Inverse() const { return {-x, -y, -z, w}; }
-  Quat Normalized() const;
-  Vec3 Rotate(Vec3 v) const;
+  Quat Normalized() const {
+    float len = std::sqrt(x * x + y * y + z * z + w * w);
+    if (len < 1e-12f) return {};
+    float inv = 1.0f / len;
+    return {x * inv, y * inv, z * inv, w * inv};
+  }
+  Vec3 Rotate(Vec3 v) const {
+    // v + 2w(u x v) + 2u x (u x v), without building a matrix.
+    float tx = 2.0f * (y * v.z - z * v.y), ty = 2.0f * (z * v.x - x * v.z), tz = 2.0f * (x * v.y - y * v.x);
+    return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz),
+            v.z + w * tz + (x * ty - y * tx)};
+  }
   constexpr Quat operator*(Quat o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};

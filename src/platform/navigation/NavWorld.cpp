@@ -207,6 +207,17 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   Rebuild();
   if (!(scaledSeconds > 0)) return;
   const float dt = scaledSeconds;
+  // Agents without a path neither move nor get pushed: with none moving there is nothing to do.
+  bool anyMoving = false;
+  for (NavAgent* a : agents_)
+    if (a->hasPath_ && a->IsActiveAndEnabled()) {
+      anyMoving = true;
+      break;
+    }
+  if (!anyMoving) {
+    for (NavAgent* a : agents_) a->velocity_ = {};
+    return;
+  }
 
   live_.clear();
   pos_.clear();

@@ -34,3 +34,17 @@ TEST(Math, LookRotationPointsForward) {
     EXPECT_NEAR(f.z, n.z, 1e-4);
   }
 }
+
+TEST(Math, LevelLooksMatchTheGeneralRotation) {
+  // A level direction takes a shortcut; it must give the same rotation as a tilted one nearby.
+  for (int deg = -180; deg <= 180; deg += 15) {
+    float a = static_cast<float>(deg) * kDegToRad;
+    Vec3 d{std::sin(a), 0, std::cos(a)};
+    Quat level = Quat::LookRotation(d);
+    Quat tilted = Quat::LookRotation({d.x, 1e-4f, d.z});
+    EXPECT_LT(AngleBetween(level, tilted), 0.05f) << deg;
+    Vec3 f = level * Vec3{0, 0, 1};
+    EXPECT_NEAR(f.x, d.x, 1e-4) << deg;
+    EXPECT_NEAR(f.z, d.z, 1e-4) << deg;
+  }
+}
