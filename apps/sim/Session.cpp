@@ -10,7 +10,9 @@
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
 #include "game/control/SideWall.h"
+#include "game/encounters/FormationForEnemy.h"
 #include "game/encounters/OnTriggerHurdle.h"
+#include "game/encounters/TowerController.h"
 #include "game/shell/StoreKeys.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
@@ -194,12 +196,30 @@ class Session::Bot {
         }
       }
     }
+    // An enemy squad or a tower closer than any gate: line the squad up with it, since steering
+    // stops once the encounter starts and a tower only counts the runners that reach it.
+    float nearestGate = 1e9f;
+    for (auto* g : rt_.FindObjectsOfType<game::AddPlayers>()) {
+      float dz = g->Owner().Position().z - lp.z;
+      if (dz > 0.5f) nearestGate = std::min(nearestGate, dz);
+    }
+    auto lineUp = [&](const SceneObject& o, float reach) {
+      float dz = o.Position().z - lp.z;
+      if (dz > 0 && dz < reach && dz < nearestGate && dz < nearestGoal) {
+        nearestGoal = dz;
+        target = o.Position().x;
+      }
+    };
+    for (auto* t : rt_.FindObjectsOfType<game::TowerController>()) lineUp(t->Owner(), kLookAhead + 15);
+    for (auto* e : rt_.FindObjectsOfType<game::FormationForEnemy>()) lineUp(e->Owner(), kLookAhead);
     // Keep the squad clear of hazards ahead: hurdles, hammer lanes, active lasers.
     std::vector<Interval> blocked;
     for (auto& hr : hurdles_) {
       game::OnTriggerHurdle* h = hr.Get();
       if (!h || !h->Owner().ActiveInHierarchy()) continue;
       const SceneObject& o = h->Owner();
+      // A hurdle whose volume is off (a tower's, until the squad proves too small) kills nobody.
+      if (auto* v = o.GetComponent<platform::TriggerVolume>(); v && !v->IsEnabled()) continue;
       Vec3 p = o.CompareTag("hammer") && o.Parent() && o.Parent()->Parent() ? o.Parent()->Parent()->Position()
                                                                             : o.Position();
       float dz = p.z - lp.z;

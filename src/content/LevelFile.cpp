@@ -72,9 +72,9 @@ Theme ParseTheme(const Checker& c, const json& root) {
 }  // namespace
 
 const std::vector<std::string>& KnownPrefabs() {
-  static const std::vector<std::string> names = {"addGate",        "multiplyGate", "hurdle",
-                                                 "hammer",         "trackSwitch",  "hideList",
-                                                 "passingEffects", "finishLine"};
+  static const std::vector<std::string> names = {
+      "addGate",        "multiplyGate", "hurdle",     "hammer",           "trackSwitch", "hideList",
+      "passingEffects", "finishLine",   "enemySquad", "secondEnemySquad", "tower"};
   return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/EncounterPrefabs.h"
 #include "content/Sounds.h"
 #include "content/TrackProps.h"
 #include "game/control/DragController.h"
@@ -9,6 +10,7 @@
 #include "game/control/RunningPlayer.h"
 #include "game/control/SideWall.h"
 #include "game/encounters/OnTriggerHurdle.h"
+#include "game/ranged/AgentLauncher.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
 #include "game/shell/LevelManager.h"
@@ -44,6 +46,7 @@ using platform::Vec3;
 
 void SetUpLayers(Runtime& rt) {
   rt.Physics().SetLayerCollision(kLayerRunner, kLayerRunner, false);
+  SetUpEncounterLayers(rt);
 }
 
 namespace {
@@ -105,7 +108,15 @@ SceneObject& MakeRunnerTemplate(Runtime& rt, game::DragController& drag, SceneOb
   auto& thrownMesh = throwable.AddComponent<platform::SkinnedMesh>();
   thrownMesh.colour = mesh.colour;
   throwable.AddComponent<platform::AnimationController>();
-  throwable.AddComponent<platform::Body>().useGravity = false;
+  auto& thrownBody = throwable.AddComponent<platform::Body>();
+  thrownBody.useGravity = false;
+  // Where a runner hit by the giant's weapon lands: behind and off to the side.
+  SceneObject& throwTarget = rt.CreateObject("ThrowTarget", &r);
+  throwTarget.SetLocalPosition({3, 0, -8});
+  auto& launcher = r.AddComponent<game::AgentLauncher>();
+  launcher.arrow = &thrownBody;
+  launcher.target = &throwTarget;
+  launcher.SetEnabled(false);
 
   agents._dragController = &drag;
   agents.endPoint = &endPoint;
@@ -137,6 +148,9 @@ LeaderRig MakeLeaderRig(Runtime& rt, game::DragController& drag, platform::TextL
   rig.formation->squadAmountText = counter;
 
   rig.runnerTemplate = &MakeRunnerTemplate(rt, drag, *rig.endPoint, fx);
+  // The point the runners storm; each tower siege moves it onto its tower.
+  SceneObject& towerPos = rt.CreateObject("TowerPos");
+  rig.runnerTemplate->GetComponent<game::RunningAgents>()->towerPos = &towerPos;
   rig.formation->runnerTemplate = rig.runnerTemplate->GetComponent<game::RunningAgents>();
 
   rig.cameraRig = &rt.CreateObject("CameraRig");
@@ -280,6 +294,10 @@ SceneObject* MakeTrackPrefab(Runtime& rt, SceneObject& level, const PlacedItem& 
     made = &MakePassingEffects(rt, level, item, spec, fx);
   } else if (p == "finishLine") {
     made = &MakeFinishLine(rt, level, item, spec);
+  } else if (p == "enemySquad" || p == "secondEnemySquad") {
+    made = &MakeEnemySquad(rt, level, item, spec, fx, FindEncounterLinks(rt), p == "secondEnemySquad");
+  } else if (p == "tower") {
+    made = &MakeTowerSiege(rt, level, item, spec, fx, FindEncounterLinks(rt));
   } else {
     error = "unknown prefab \"" + p + "\"";
     return nullptr;

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include <array>
 #include <memory>
 
 #include "content/LevelSetup.h"
@@ -61,6 +62,9 @@ std::string CheckLevelBuilds(const LevelSpec& spec) {
 }
 
 namespace {
+
+// The levels whose second crowd the gameplay manager brings in, in the order of its list.
+constexpr std::array<int, 8> kSecondCrowdLevels = {3, 5, 6, 8, 11, 13, 15, 19};
 
 SceneObject& Panel(Runtime& rt, SceneObject& parent, const std::string& name, Vec3 colour, float alpha) {
   SceneObject& p = rt.CreateObject(name, &parent);
@@ -176,6 +180,7 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   gm.gameplayMusic = sound.gameplayMusic->GetComponent<platform::SoundSource>();
   gm.gameplayMusic2 = sound.gameplayMusic2->GetComponent<platform::SoundSource>();
 
+  gm.secondCrowds.assign(kSecondCrowdLevels.size(), nullptr);
   // The twenty levels, each inactive until chosen, all starting at the origin.
   SceneObject& levelsRoot = rt.CreateObject("Levels");
   lm.mainPlayer = rig.leader;
@@ -200,11 +205,18 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     setup.follow = rig.follow;
     setup.camera = rig.camera;
     MakeTrack(rt, level, spec);
+    SceneObject* secondCrowd = nullptr;
     for (const PlacedItem& item : spec.items) {
       std::string error;
-      if (!MakeTrackPrefab(rt, level, item, spec, fx, error))
+      SceneObject* made = MakeTrackPrefab(rt, level, item, spec, fx, error);
+      if (!made)
         rt.GetLog().Error(spec.file + ": entry " + std::to_string(item.entry) + ": " + error);
+      else if (item.prefab == "secondEnemySquad" && !secondCrowd)
+        secondCrowd = made;
     }
+    // The gameplay manager brings in the second crowd of these levels, one list entry each.
+    for (size_t k = 0; k < kSecondCrowdLevels.size(); ++k)
+      if (kSecondCrowdLevels[k] == static_cast<int>(i + 1)) gm.secondCrowds[k] = secondCrowd;
     SceneObject& start = rt.CreateObject(std::string(name) + "Start", &levelsRoot);
     lm.levelsLocation.push_back(&start);
     lm.levelsObject.push_back(&level);

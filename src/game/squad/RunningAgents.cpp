@@ -2,6 +2,9 @@
 
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
+#include "game/encounters/FormationForEnemy.h"
+#include "game/ranged/AgentLauncher.h"
+#include "game/services/SoundsManager.h"
 #include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "game/util/Haptic.h"
@@ -14,6 +17,7 @@ namespace game {
 
 void RunningAgents::OnStart() {
   col = GetComponent<platform::TriggerVolume>();
+  _agentLauncher = GetComponent<AgentLauncher>();
   if (tempAgentToLaunch) animAgentToLaunch = tempAgentToLaunch->GetComponent<platform::AnimationController>();
   anim = GetComponent<platform::AnimationController>();
   agent = GetComponent<platform::NavAgent>();
@@ -33,6 +37,16 @@ void RunningAgents::RestartAgent() {
 void RunningAgents::OnFrame() {
   RunningPlayer* leader = RunningPlayer::Instance(RT());
 
+  if (isKilled && !isLaunched) {
+    // Thrown by the giant's weapon: the visible runner gives way to its throwable copy.
+    LightPulseIfVibrating(RT());
+    if (originalAgent) originalAgent->SetActive(false);
+    if (originalAgent2) originalAgent2->SetActive(false);
+    if (tempAgentToLaunch) tempAgentToLaunch->SetActive(true);
+    if (_agentLauncher) _agentLauncher->Launch();
+    if (col) col->SetEnabled(false);
+    isLaunched = true;
+  }
   if (leader && leader->isFightingFininished && oneTimeusage4 <= 1) {
     RestartAgent();
     if (agent) agent->speed = 0.01f;
@@ -51,7 +65,19 @@ void RunningAgents::OnFrame() {
     if (agent) agent->speed = 0.01f;
     towerBroken = true;
   }
-  if (!oneTimeUsage3) {
+  if (leader && leader->isFinding && !isFighting) {
+    // The charge: the spiral lets go and the runner runs at the enemy squad for 3 seconds.
+    FormationForEnemy* enemy = FormationForEnemy::Instance(RT());
+    if (enemy) Owner().LookAt(enemy->Owner().Position());
+    if (Formation* f = Formation::Instance(RT())) f->SetEnabled(false);
+    if (agent) {
+      if (enemy) agent->SetDestination(enemy->Owner().Position());
+      agent->speed = 10;
+      agent->radius = 0.5f;
+    }
+    DelayedCall(&RunningAgents::ResetVariable, 3.0f);
+    isFighting = true;
+  } else if (!oneTimeUsage3) {
     // Parking: the spiral places the runner; the agent only crawls.
     RestartAgent();
     if (agent) {
@@ -77,6 +103,20 @@ void RunningAgents::OnFrame() {
 }
 
 void RunningAgents::OnContactEnter(platform::SceneObject& other) {
+  if (other.CompareTag("GiantWeapon") && !isTriggered) {
+    if (_agentLauncher) _agentLauncher->SetEnabled(true);
+    if (agent) agent->SetEnabled(false);
+    // The throw itself waits for the next frame.
+    isKilled = true;
+    if (SoundsManager* s = SoundsManager::Instance(RT())) s->DieSound();
+    DelayedCall(&RunningAgents::CanPlay, 1.0f);
+    if (animAgentToLaunch) {
+      animAgentToLaunch->SetBool("isAttacking", false);
+      animAgentToLaunch->SetBool("isDying", true);
+    }
+    DelayedCall(&RunningAgents::DestroyObject, 1.0f);
+    isTriggered = true;
+  }
   if (other.CompareTag("Tower") && !isBreakingTower) {
     LightPulseIfVibrating(RT());
     platform::ProgressStore& store = RT().Store();
@@ -123,6 +163,7 @@ void RunningAgents::Reflect(platform::Fields& f) {
   f("isKilled", isKilled);
   f("isAttackingArrowTower", isAttackingArrowTower);
   f("isRunning", isRunning);
+  f("_agentLauncher", _agentLauncher);
   f("originalAgent", originalAgent);
   f("originalAgent2", originalAgent2);
   f("tempAgentToLaunch", tempAgentToLaunch);

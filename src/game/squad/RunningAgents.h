@@ -13,6 +13,7 @@ class TriggerVolume;
 
 namespace game {
 
+class AgentLauncher;
 class DragController;
 
 class RunningAgents : public platform::Behaviour {
@@ -32,6 +33,7 @@ class RunningAgents : public platform::Behaviour {
   bool isKilled = false;
   bool isAttackingArrowTower = false;
   bool isRunning = false;
+  platform::Ref<AgentLauncher> _agentLauncher;
   platform::Ref<platform::SceneObject> originalAgent;
   platform::Ref<platform::SceneObject> originalAgent2;
   platform::Ref<platform::SceneObject> tempAgentToLaunch;

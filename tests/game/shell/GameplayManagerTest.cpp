@@ -100,6 +100,8 @@ TEST(GameplayManager, SecondCrowdComesTwoSecondsAfterAWonFightOnItsLevels) {
     g.StartLevel(c.level);
     auto* gm = game::MGameManager::Instance(g.rt);
     std::vector<SceneObject*> crowds;
+    // Stand-ins replace the level scene's own second crowds.
+    gm->secondCrowds.clear();
     for (int i = 0; i < 8; ++i) {
       SceneObject& o = g.rt.CreateObject("SecondCrowd" + std::to_string(i));
       o.SetActive(false);

@@ -1,0 +1,96 @@
+// Encounter prefabs: an enemy squad with its approach, speed and fight triggers and its counter,
+// and a tower siege with its archers, signal, siege trigger and hurdle.
+#pragma once
+
+#include "content/LevelFile.h"
+#include "content/Prefabs.h"
+#include "platform/core/Behaviour.h"
+
+namespace platform {
+class Body;
+class TriggerVolume;
+}  // namespace platform
+
+namespace content {
+
+// Encounter triggers sit on their own layer so the enemy runners standing in them stay quiet.
+inline constexpr int kLayerEncounter = 10;
+void SetUpEncounterLayers(platform::Runtime& rt);
+
+// The rig objects an encounter is wired to; any may be null (a scratch build of a level).
+struct EncounterLinks {
+  platform::SceneObject* squad = nullptr;
+  game::RunningPlayer* leader = nullptr;
+  // The point the runners storm; moved onto the tower of the level being played.
+  platform::SceneObject* towerPos = nullptr;
+};
+// Finds the rig's objects by the names the leader rig gives them.
+EncounterLinks FindEncounterLinks(platform::Runtime& rt);
+
+// The enemy runner template: tag "Enemy", capsule, agent and controller off until the fight.
+platform::SceneObject& MakeEnemyRunnerTemplate(platform::Runtime& rt, const Effects& fx);
+
+// An enemy squad `item.z` down the track: the squad (10 runners unless overridden), its
+// counter, and in front of it the approach trigger, the speed trigger and the fight volume.
+// `inactive` builds it switched off, to be brought in later as a level's second crowd.
+platform::SceneObject& MakeEnemySquad(platform::Runtime& rt, platform::SceneObject& level,
+                                      const PlacedItem& item, const LevelSpec& spec, const Effects& fx,
+                                      const EncounterLinks& links, bool inactive);
+
+// A tower siege at `item.z`: the tower (health 40 unless overridden) with its counter and two
+// archers, the archers' signal well before it, the siege trigger just before it and the
+// tower's hurdle, off until the squad proves too small.
+platform::SceneObject& MakeTowerSiege(platform::Runtime& rt, platform::SceneObject& level,
+                                      const PlacedItem& item, const LevelSpec& spec, const Effects& fx,
+                                      const EncounterLinks& links);
+
+// Puts the shared storming point on this level's tower when the level becomes active.
+class SiegeSetup : public platform::Behaviour {
+  SQ_COMPONENT(SiegeSetup)
+ public:
+  platform::Ref<platform::SceneObject> towerPos;
+  platform::Ref<platform::SceneObject> tower;
+  void OnCreate() override;
+  void Reflect(platform::Fields& f) override {
+    f("towerPos", towerPos);
+    f("tower", tower);
+  }
+};
+
+// Switches a trigger's volume off and on every `period` seconds while it is on, so the runners
+// standing in it are reported as entering anew: a fight or siege that waits for "the next
+// entry" then never waits on a squad that has stopped inside its trigger.
+class VolumePulse : public platform::Behaviour {
+  SQ_COMPONENT(VolumePulse)
+ public:
+  platform::Ref<platform::TriggerVolume> volume;
+  float period = 0.5f;
+  void OnFrame() override;
+  void Reflect(platform::Fields& f) override {
+    f("volume", volume);
+    f("period", period);
+  }
+
+ private:
+  float elapsed_ = 0;
+};
+
+// An archer's arrow: flies nose first along its velocity and goes once it comes down to the
+// ground (or after `lifeTime`, should it never land).
+class LandingArrow : public platform::Behaviour {
+  SQ_COMPONENT(LandingArrow)
+ public:
+  float groundHeight = 0.05f;
+  float lifeTime = 8;
+  void OnStart() override;
+  void OnFrame() override;
+  void Reflect(platform::Fields& f) override {
+    f("groundHeight", groundHeight);
+    f("lifeTime", lifeTime);
+  }
+
+ private:
+  platform::Ref<platform::Body> body_;
+};
+
+}  // namespace content

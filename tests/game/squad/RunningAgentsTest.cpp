@@ -1,0 +1,137 @@
+#include "GameFixture.h"
+#include "game/encounters/FormationForEnemy.h"
+#include "game/ranged/AgentLauncher.h"
+#include "game/squad/RunningAgents.h"
+#include "platform/animation/AnimationController.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/physics/Body.h"
+#include "platform/physics/TriggerVolume.h"
+
+using namespace gametest;
+namespace keys = game::keys;
+
+namespace {
+
+game::RunningAgents& Runner(Game& g, int i) {
+  return *g.Squad()->Owner().Child(i)->GetComponent<game::RunningAgents>();
+}
+
+// A box volume with a tag around a world point, as a giant's weapon or a tower would be.
+SceneObject& Prop(Game& g, const char* tag, Vec3 at, Vec3 size) {
+  SceneObject& o = g.rt.CreateObject(tag);
+  o.SetTag(tag);
+  o.SetPosition(at);
+  o.AddComponent<platform::TriggerVolume>().SetBox({0, 0.7f, 0}, size);
+  return o;
+}
+
+int Roots(Game& g, const char* name) {
+  int n = 0;
+  for (auto& r : g.rt.Roots()) n += r->Name() == name ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+TEST(RunningAgents, TheGiantsWeaponThrowsARunnerAwayAndItDiesASecondLater) {
+  Game g(Twenty(MiniLevel("[]", 10, 150)));
+  g.StartLevel(1);
+  g.Frames(60);
+  game::RunningAgents& r = Runner(g, 3);
+  platform::Ref<SceneObject> runner = &r.Owner();
+  SceneObject& weapon = Prop(g, "GiantWeapon", r.Owner().Position(), {0.05f, 1.4f, 0.05f});
+  g.Frames(1);
+  // The blade may catch a close neighbour too; each runner it catches reacts on its own.
+  int hit = 0;
+  for (int i = 0; i < g.SquadSize(); ++i) hit += Runner(g, i).isTriggered ? 1 : 0;
+  ASSERT_TRUE(r.isTriggered);
+  EXPECT_TRUE(r.isKilled);
+  EXPECT_FALSE(r.agent->IsEnabled());
+  EXPECT_TRUE(r._agentLauncher->IsEnabled());
+  EXPECT_TRUE(r.animAgentToLaunch->GetBool("isDying"));
+  EXPECT_FALSE(r.animAgentToLaunch->GetBool("isAttacking"));
+  EXPECT_EQ(g.rt.Audio().Recorder()->PlayCount("thud"), hit);
+  // The throw comes on the frame after the hit.
+  g.Frames(1);
+  EXPECT_TRUE(r.isLaunched);
+  EXPECT_FALSE(r.originalAgent->ActiveSelf());
+  EXPECT_FALSE(r.originalAgent2->ActiveSelf());
+  EXPECT_TRUE(r.tempAgentToLaunch->ActiveSelf());
+  EXPECT_FALSE(r.col->IsEnabled());
+  auto* thrown = r.tempAgentToLaunch->GetComponent<platform::Body>();
+  EXPECT_TRUE(thrown->useGravity);
+  EXPECT_GT(thrown->velocity.y, 20) << "on its arc";
+
+  r.OnContactEnter(weapon);
+  EXPECT_EQ(g.rt.Audio().Recorder()->PlayCount("thud"), hit) << "a second hit does nothing";
+  g.Leader()->dyingSoundPlaying = true;
+  g.Frames(57);
+  EXPECT_TRUE(runner);
+  g.Frames(3);
+  EXPECT_FALSE(runner) << "destroyed a second after the hit";
+  EXPECT_EQ(g.SquadSize(), 10 - hit);
+  EXPECT_FALSE(g.Leader()->dyingSoundPlaying) << "the dying sound stops with it";
+}
+
+TEST(RunningAgents, EachRunnerTakesOneTowerPointAndTheFirstHitKeepsTheStartingHealth) {
+  Game g(Twenty(MiniLevel("[]", 10, 150)));
+  g.Store().Write(keys::kTowerHealth, 12);
+  g.Store().Write(keys::kTowerHealthTemp, 99);
+  g.StartLevel(1);
+  g.Frames(90);
+  Vec3 a = Runner(g, 0).Owner().Position(), b = Runner(g, 1).Owner().Position();
+  // Just big enough for the two runners' capsules.
+  Vec3 mid = (a + b) * 0.5f, span = b - a;
+  SceneObject& tower =
+      Prop(g, "Tower", {mid.x, 0, mid.z}, {std::fabs(span.x) + 0.3f, 1.4f, std::fabs(span.z) + 0.3f});
+  g.Frames(1);
+  int hit = 0;
+  for (int i = 0; i < g.SquadSize(); ++i) hit += Runner(g, i).isBreakingTower ? 1 : 0;
+  ASSERT_GE(hit, 2);
+  EXPECT_EQ(g.Store().Read(keys::kTowerHealthTemp), 12) << "snapshot before the first point";
+  EXPECT_TRUE(g.Leader()->firstTime);
+  EXPECT_EQ(g.Store().Read(keys::kTowerHealth), 12 - hit);
+  EXPECT_EQ(Roots(g, "Splash"), hit);
+  EXPECT_EQ(Roots(g, "GroundSplash"), hit);
+
+  // Touching it again counts for nothing.
+  auto* volume = tower.GetComponent<platform::TriggerVolume>();
+  volume->SetEnabled(false);
+  volume->SetEnabled(true);
+  g.Frames(1);
+  EXPECT_EQ(g.Store().Read(keys::kTowerHealth), 12 - hit);
+  EXPECT_EQ(g.Store().Read(keys::kTowerHealthTemp), 12);
+  EXPECT_EQ(g.SquadSize(), 10) << "the tower itself takes nobody";
+}
+
+TEST(RunningAgents, TheChargeRunsAtTheEnemySquadForThreeSecondsThenParks) {
+  Game g(Twenty(MiniLevel(R"([{"prefab": "enemySquad", "z": 100, "x": 2}])", 10, 150)));
+  g.StartLevel(1);
+  g.Frames(30);
+  auto* enemy = game::FormationForEnemy::Instance(g.rt);
+  ASSERT_TRUE(enemy);
+  g.Leader()->isFinding = true;
+  g.Frames(1);
+  EXPECT_FALSE(g.Squad()->IsEnabled()) << "the spiral lets go of the runners";
+  for (int i = 0; i < g.SquadSize(); ++i) {
+    game::RunningAgents& r = Runner(g, i);
+    EXPECT_TRUE(r.isFighting);
+    EXPECT_EQ(r.agent->speed, 10);
+    ASSERT_TRUE(r.agent->HasPath());
+    EXPECT_NEAR(r.agent->Destination().x, 2, 0.1f);
+    EXPECT_NEAR(r.agent->Destination().z, 100, 0.1f);
+  }
+  // One that joins mid-charge charges on its first frame.
+  g.Squad()->AddRunners(1);
+  g.Frames(1);
+  EXPECT_TRUE(Runner(g, 10).isFighting);
+  EXPECT_EQ(Runner(g, 10).agent->speed, 10);
+
+  Vec3 before = Runner(g, 0).Owner().Position();
+  g.Frames(60 * 3 - 5);
+  EXPECT_GT(Runner(g, 0).Owner().Position().z, before.z + 20) << "still running at 10";
+  g.Frames(10);
+  EXPECT_NEAR(Runner(g, 0).agent->speed, 0.01f, 1e-6) << "parked after 3 s";
+  EXPECT_FALSE(Runner(g, 0).agent->HasPath());
+}
