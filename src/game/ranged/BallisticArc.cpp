@@ -13,11 +13,11 @@ using platform::Vec3;
 
 std::optional<Vec3> BallisticVelocity(Vec3 from, Vec3 to, float h, float g) {
   float dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
-  // The negated tests also refuse NaN inputs.
-  if (!(g < 0) || !(h > 0) || !(dy < h)) return std::nullopt;
+  // The negated tests also refuse NaN inputs. A target exactly at the apex is reached there.
+  if (!(g < 0) || !(h > 0) || !(dy <= h)) return std::nullopt;
   float vy = std::sqrt(g * -2 * h);
   float rise = std::sqrt(h * -2 / g);
-  float fall = std::sqrt((dy - h) * 2 / g);
+  float fall = dy == h ? 0.0f : std::sqrt((dy - h) * 2 / g);
   float flight = rise + fall;
   Vec3 v = Vec3{0, 1, 0} * vy + Vec3{dx, 0, dz} * (1 / flight);
   if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return std::nullopt;

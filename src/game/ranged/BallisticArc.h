@@ -15,8 +15,8 @@ class Runtime;
 namespace game {
 
 // The launch velocity from `from` to `to` with apex height `h` and gravity `g` (negative is
-// down); none when no arc exists (g not negative, h not positive, or the target at or above
-// the apex), since the flight times would be square roots of negative numbers.
+// down); none when no arc exists (g not negative, h not positive, or the target above the
+// apex), since the flight times would be square roots of negative numbers.
 std::optional<platform::Vec3> BallisticVelocity(platform::Vec3 from, platform::Vec3 to, float h, float g);
 
 // Keeps one log line per launcher for a run of failed launches, so a timed launcher that can

@@ -59,13 +59,23 @@ TEST(BallisticArc, RisesToTheApexAndComesDownOnTheTarget) {
   EXPECT_NEAR(game::BallisticVelocity({0, 0, 0}, {0, 0, 30}, 22, -18)->z, 9.59f, 0.01f);
 }
 
+TEST(BallisticArc, ATargetAtTheApexIsReachedThere) {
+  // No fall after the rise: the whole flight is the rise time.
+  auto v = game::BallisticVelocity({0, 0, 0}, {5, 22, 5}, 22, -18);
+  ASSERT_TRUE(v);
+  float rise = std::sqrt(44.0f / 18.0f);
+  EXPECT_NEAR(v->y, std::sqrt(792.0f), 1e-3);
+  EXPECT_NEAR(v->x, 5 / rise, 1e-3);
+  EXPECT_NEAR(v->z, 5 / rise, 1e-3);
+}
+
 TEST(BallisticArc, NoArcWithoutDownwardGravityOrBelowTheApex) {
   struct Case {
     const char* what;
     float dy, h, g;
   };
-  const Case cases[] = {{"target at the apex", 22, 22, -18},
-                        {"target above the apex", 30, 22, -18},
+  const Case cases[] = {{"target above the apex", 30, 22, -18},
+                        {"target just above the apex", 22.01f, 22, -18},
                         {"no gravity", 0, 22, 0},
                         {"gravity upward", 0, 22, 18},
                         {"no apex height", -1, 0, -18},
