@@ -69,7 +69,7 @@ TEST(BallisticArc, ATargetAtTheApexIsReachedThere) {
   EXPECT_NEAR(v->z, 5 / rise, 1e-3);
 }
 
-TEST(BallisticArc, NoArcWithoutDownwardGravityOrBelowTheApex) {
+TEST(BallisticArc, NoArcWithoutDownwardGravityOrForATargetAboveTheApex) {
   struct Case {
     const char* what;
     float dy, h, g;
