@@ -1,6 +1,7 @@
 #include "content/EncounterPrefabs.h"
 
 #include "content/Sounds.h"
+#include "game/control/FollowWorld.h"
 #include "game/control/RunningPlayer.h"
 #include "game/encounters/CrowdEnemyText.h"
 #include "game/encounters/EnemyController.h"
@@ -22,6 +23,7 @@
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/MeshShape.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
 
 namespace content {
 
@@ -78,6 +80,10 @@ platform::TextLabel& Counter(Runtime& rt, SceneObject& parent, const char* name,
   o.SetLocalPosition(at);
   auto& label = o.AddComponent<platform::TextLabel>(text);
   label.fontSize = 40;
+  // On screen over its encounter: every level's anchor is this counter's own spot.
+  o.AddComponent<platform::UiRect>().sizeDelta = {140, 60};
+  auto& follow = o.AddComponent<game::FollowWorldForEnemy>();
+  follow.offsetsLevels.assign(20, &o);
   return label;
 }
 
