@@ -1,0 +1,238 @@
+#include "WebApp.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "content/Scenes.h"
+#include "content/Sounds.h"
+#include "game/control/DragController.h"
+#include "game/control/RunningPlayer.h"
+#include "game/shell/StoreKeys.h"
+#include "game/squad/AddPlayers.h"
+#include "game/squad/Formation.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/OpenAlDevice.h"
+#include "platform/audio/OpenAlSynth.h"
+#include "platform/backends/web/WebServices.h"
+#include "platform/render/Camera.h"
+#include "platform/services/SimulatedAdService.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
+#include "sim/Session.h"
+
+#ifndef SQUADRUN_WEB_DATA
+#define SQUADRUN_WEB_DATA "/data"
+#endif
+#ifndef SQUADRUN_WEB_FONT
+#define SQUADRUN_WEB_FONT "/fonts/ui.ttf"
+#endif
+
+namespace webapp {
+
+using platform::Runtime;
+using platform::Vec3;
+
+namespace {
+bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
+  char* end = nullptr;
+  long long v = std::strtoll(s, &end, 10);
+  if (!s[0] || *end || v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
+// The page hides its loading indicator and notes the time of the first drawn frame.
+EM_JS(void, sq_page_first_frame, (), {
+  if (typeof window.squadrunFirstFrame == = "function") window.squadrunFirstFrame();
+});
+}  // namespace
+
+bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    long long n = 0;
+    if (a == "--level") {
+      if (!v || !ParseInt(v, 1, 20, n)) return error = "level takes a level from 1 to 20", false;
+      o.level = static_cast<int>(n), ++i;
+    } else if (a == "--speed") {
+      if (!v || !ParseInt(v, 1, 16, n))
+        return error = "speed takes 1 to 16 frames per animation frame", false;
+      o.speed = static_cast<int>(n), ++i;
+    } else if (a == "--seed") {
+      if (!v || !ParseInt(v, 0, (1LL << 62), n)) return error = "seed takes a non-negative integer", false;
+      o.seed = static_cast<uint64_t>(n), ++i;
+    } else if (a == "--noads") {
+      o.noAds = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else {
+      return error = "unknown setting \"" + a + "\"", false;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<App> App::Create(const Options& options, std::string& error) {
+  std::vector<content::LevelSpec> levels;
+  std::vector<std::string> errors;
+  if (!content::LoadAllLevels(SQUADRUN_WEB_DATA, levels, errors)) {
+    error.clear();
+    for (const std::string& e : errors) error += e + "\n";
+    error += "refusing to start with broken level files";
+    return nullptr;
+  }
+  auto font = std::make_shared<platform::Font>();
+  if (!font->Load(SQUADRUN_WEB_FONT, error)) return nullptr;
+
+  std::unique_ptr<App> app(new App());
+  app->options_ = options;
+  app->canvas_ = platform::WebCanvas::Create("#canvas", error);
+  if (!app->canvas_) return nullptr;
+  app->rt_ = std::make_unique<Runtime>();
+  Runtime& rt = *app->rt_;
+  App* self = app.get();
+  rt.GetLog().AddStderrSink(platform::LogLevel::Warning);
+  rt.GetLog().AddSink([self](platform::LogLevel level, const std::string& line) {
+    if (level >= platform::LogLevel::Warning && self->problems_.size() < 64) self->problems_.push_back(line);
+  });
+  app->store_ = std::make_unique<platform::FrameStoreWriter>(
+      rt.Store(), std::make_unique<platform::LocalStorageBackend>(), rt.GetLog());
+
+  platform::SimulatedAdService::Settings ads;
+  ads.enabled = !options.noAds;
+  auto adService = std::make_unique<platform::SimulatedAdService>(ads);
+  app->ads_ = adService.get();
+  rt.SetAdService(std::move(adService));
+  auto haptics = std::make_unique<platform::BrowserHaptics>(rt.GetLog());
+  app->haptics_ = haptics.get();
+  rt.SetHaptics(std::move(haptics));
+  rt.SetUrlOpener(std::make_unique<platform::BrowserUrlOpener>(rt.GetLog()));
+  // Silent until the first touch: the browser keeps sound suspended before it.
+  rt.Audio().SetDevice(nullptr);
+  app->canvas_->OnFirstGesture([self] { self->StartSound(); });
+
+  content::RegisterScenes(rt, std::move(levels));
+  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
+  if (!renderer->Ok()) {
+    error = "the renderer cannot start: " + renderer->Error();
+    return nullptr;
+  }
+  app->renderer_ = renderer.get();
+  renderer->SetBeforeDraw([self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); });
+  rt.AddSubsystem(std::move(renderer));
+  app->canvas_->Attach(rt);
+
+  if (options.autoplay) {
+    sim::SessionOptions so;
+    so.level = options.level;
+    so.seed = options.seed;
+    so.driver = sim::Driver::Autoplay;
+    so.maxSeconds = 36000;
+    app->session_ = std::make_unique<sim::Session>(rt, so);
+    app->sessionRunning_ = true;
+  } else {
+    rt.GetRandom().Seed(options.seed);
+    if (options.level > 0) rt.Store().Write(game::keys::kLevel, options.level);
+    rt.LoadScene(0);
+  }
+  return app;
+}
+
+App::~App() {
+  session_.reset();
+  if (store_) store_->AfterFrame();
+}
+
+void App::StartSound() {
+  if (sound_) return;
+  std::vector<platform::SoundClipPtr> clips;
+  for (const std::string& name : platform::SynthRecipeNames()) clips.push_back(content::Clip(name));
+  // Opened inside the gesture, the audio context starts running; looping music restarts on it.
+  rt_->Audio().SetDevice(platform::OpenAudioOrNull(rt_->GetLog(), clips));
+  sound_ = true;
+}
+
+void App::Frame(double seconds) {
+  canvas_->Update();
+  renderer_->SetTarget(0, canvas_->BufferWidth(), canvas_->BufferHeight());
+  if (sessionRunning_) {
+    // The bot plays fixed frames, as the headless player does, so a run is repeatable.
+    for (int i = 0; i < options_.speed && sessionRunning_; ++i) sessionRunning_ = session_->Step();
+  } else {
+    rt_->Frame(seconds);
+  }
+  store_->AfterFrame();
+  if (!drawn_) {
+    drawn_ = true;
+    sq_page_first_frame();
+  }
+}
+
+// The same world-anchored UI as the desktop's: the squad counter and each gate's value.
+void App::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
+  r.overlayText =
+      ads_ && ads_->Showing() ? "<size=30>ADVERTISEMENT</size>\n\n<size=22>tap or wait to close</size>" : "";
+  platform::Camera* cam = platform::Camera::Main(rt);
+  if (!cam) return;
+  if (game::Formation* f = game::Formation::Instance(rt); f && f->squadAmountText) {
+    if (auto* rect = f->squadAmountText->Owner().GetComponent<platform::UiRect>())
+      rect->SetScreenPosition(cam->WorldToScreen(f->Owner().Position() + Vec3{0, 2.6f, 0}));
+  }
+  for (game::AddPlayers* g : rt.FindObjectsOfType<game::AddPlayers>()) {
+    std::string text =
+        g->spawnPlayers == 1 ? "x" + std::to_string(g->multiply) : "+" + std::to_string(g->spawnPlayers);
+    r.AddWorldLabel({g->Owner().Position() + Vec3{0, 1.4f, 0}, text, 1.1f, {1, 1, 1}});
+  }
+}
+
+std::string App::StateJson() const {
+  Runtime& rt = *rt_;
+  nlohmann::json j;
+  j["scene"] = rt.CurrentSceneName();
+  j["frame"] = rt.FrameCount();
+  j["screen"] = {rt.Screen().width, rt.Screen().height};
+  j["buffer"] = {canvas_->BufferWidth(), canvas_->BufferHeight()};
+  j["leaderX"] = nullptr;
+  j["squadX"] = nullptr;
+  j["squad"] = 0;
+  if (auto* leader = game::RunningPlayer::Instance(rt)) {
+    j["leaderX"] = leader->Owner().Position().x;
+    j["leaderZ"] = leader->Owner().Position().z;
+  }
+  if (auto* f = game::Formation::Instance(rt)) {
+    j["squadX"] = f->Owner().Position().x;
+    j["squad"] = f->Owner().ChildCount();
+  }
+  auto* drag = game::DragController::Instance(rt);
+  j["running"] = drag && drag->isRunning;
+  j["store"] = nlohmann::json::object();
+  for (const auto& [k, v] : rt.Store().Values()) j["store"][k] = v;
+  j["sound"] = sound_;
+  j["vibrations"] = haptics_ ? haptics_->Sent() : 0;
+  j["saves"] = store_->Saves();
+  j["autoplaying"] = sessionRunning_;
+  j["problems"] = problems_;
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string App::UiRectJson(const std::string& name) const {
+  platform::SceneObject* o = rt_->FindObject(name);
+  auto* rect = o ? o->GetComponent<platform::UiRect>() : nullptr;
+  if (!rect) return "null";
+  const platform::PixelRect& r = rect->LaidOutRect();
+  const platform::CanvasFit& fit = canvas_->Fit();
+  platform::Vec2 css = canvas_->CssSize();
+  float sx = css.x / static_cast<float>(fit.width), sy = css.y / static_cast<float>(fit.height);
+  nlohmann::json j;
+  j["x"] = r.min.x * sx;
+  j["y"] = (static_cast<float>(fit.height) - r.max.y) * sy;
+  j["w"] = r.Size().x * sx;
+  j["h"] = r.Size().y * sy;
+  return j.dump();
+}
+
+}  // namespace webapp

@@ -1,0 +1,84 @@
+// A small static server for the web build: the right types for WebAssembly and the manifest,
+// no caching by the browser (the service worker does that), loopback unless told otherwise.
+//   node serve.mjs DIR [--bind ADDRESS] [--port N]
+import http from "node:http";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".json": "application/json",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+};
+
+// Resolves with {server, url} once listening; port 0 picks a free one.
+export function startServer(dir, { host = "127.0.0.1", port = 0 } = {}) {
+  const root = path.resolve(dir);
+  const server = http.createServer((req, res) => {
+    let rel;
+    try {
+      rel = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    } catch {
+      res.writeHead(400).end("bad address");
+      return;
+    }
+    if (rel.endsWith("/")) rel += "index.html";
+    const file = path.join(root, rel);
+    // Nothing outside the site folder is served, whatever the address says.
+    if (file !== root && !file.startsWith(root + path.sep)) {
+      res.writeHead(403).end("outside the site");
+      return;
+    }
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404, { "content-type": "text/plain" }).end("not found: " + rel);
+        return;
+      }
+      res.writeHead(200, {
+        "content-type": TYPES[path.extname(file)] || "application/octet-stream",
+        "cache-control": "no-cache",
+        "content-length": body.length,
+      });
+      res.end(req.method === "HEAD" ? undefined : body);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, host, () => {
+      const a = server.address();
+      const shown = a.family === "IPv6" ? `[${a.address}]` : a.address;
+      resolve({ server, url: `http://${shown}:${a.port}/` });
+    });
+  });
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  const args = process.argv.slice(2);
+  let dir = null, host = "127.0.0.1", port = 8080;
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === "--bind" && args[i + 1]) host = args[++i];
+    else if (args[i] === "--port" && /^\d+$/.test(args[i + 1] || "")) port = Number(args[++i]);
+    else if (!args[i].startsWith("--") && dir === null) dir = args[i];
+    else {
+      console.error(`serve.mjs: unknown argument "${args[i]}"\nusage: node serve.mjs DIR [--bind ADDRESS] [--port N]`);
+      process.exit(2);
+    }
+  }
+  if (!dir || !fs.existsSync(path.join(dir, "index.html"))) {
+    console.error(`serve.mjs: ${dir || "(no folder)"} has no index.html: build the web target first`);
+    process.exit(2);
+  }
+  startServer(dir, { host, port }).then(({ url }) => {
+    console.log(`squadrun: open ${url} (Ctrl-C stops the server)`);
+  }, (e) => {
+    console.error(`serve.mjs: cannot listen on ${host}:${port}: ${e.message}`);
+    process.exit(1);
+  });
+}
