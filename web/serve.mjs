@@ -3,6 +3,7 @@
 //   node serve.mjs DIR [--bind ADDRESS] [--port N]
 import http from "node:http";
 import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -75,8 +76,15 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     console.error(`serve.mjs: ${dir || "(no folder)"} has no index.html: build the web target first`);
     process.exit(2);
   }
-  startServer(dir, { host, port }).then(({ url }) => {
-    console.log(`squadrun: open ${url} (Ctrl-C stops the server)`);
+  startServer(dir, { host, port }).then(({ server, url }) => {
+    const wildcard = host === "0.0.0.0" || host === "::";
+    const urls = wildcard
+      ? Object.values(os.networkInterfaces()).flat().filter((a) => a && a.family === "IPv4" && !a.internal)
+          .map((a) => `http://${a.address}:${server.address().port}/`)
+      : [url];
+    console.log(`squadrun: open ${urls.join(" or ") || url} (Ctrl-C stops the server)`);
+    if (!/^http:\/\/(127\.|localhost|\[::1\])/.test(urls[0] || url))
+      console.log("squadrun: over plain http from another machine the browser keeps no offline copy; the game still plays");
   }, (e) => {
     console.error(`serve.mjs: cannot listen on ${host}:${port}: ${e.message}`);
     process.exit(1);

@@ -46,7 +46,7 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
 
 // The page hides its loading indicator and notes the time of the first drawn frame.
 EM_JS(void, sq_page_first_frame, (), {
-  if (typeof window.squadrunFirstFrame == = "function") window.squadrunFirstFrame();
+  if (typeof window.squadrunFirstFrame == "function") window.squadrunFirstFrame();
 });
 }  // namespace
 

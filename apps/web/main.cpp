@@ -15,7 +15,7 @@ std::string g_text;
 // Tells the page why the game cannot start, in place of its loading indicator.
 EM_JS(void, sq_page_fatal, (const char* text), {
   var t = UTF8ToString(text);
-  if (typeof window.squadrunFatal == = "function") window.squadrunFatal(t);
+  if (typeof window.squadrunFatal == "function") window.squadrunFatal(t);
 });
 }  // namespace
 

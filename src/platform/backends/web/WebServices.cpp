@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 // 1 when the browser took the pattern, 0 when it refused, -1 when it has no vibration at all.
 EM_JS(int, sq_vibrate, (int ms), {
-  if (typeof navigator == = "undefined" || typeof navigator.vibrate != = "function") return -1;
+  if (typeof navigator == "undefined" || typeof navigator.vibrate != "function") return -1;
   try {
     return navigator.vibrate(ms) ? 1 : 0;
   } catch (e) {

@@ -14,7 +14,8 @@ namespace platform {
 namespace {
 
 // Local storage can be missing or refuse access (privacy modes, blocked site data): every
-// call is guarded and reports that instead of throwing into the game.
+// call is guarded and reports that instead of throwing into the game. The script bodies use
+// == and != only: the C++ formatter would split === into tokens the browser cannot read.
 
 // The entries under a prefix as a JSON array of [key, text] pairs, kept for sq_storage_take;
 // returns its length in bytes, or -1 when storage cannot be read.
@@ -24,7 +25,7 @@ EM_JS(int, sq_storage_list, (const char* prefix), {
     var out = [];
     for (var i = 0; i < localStorage.length; ++i) {
       var k = localStorage.key(i);
-      if (k != = null && k.startsWith(p)) out.push([ k.substring(p.length), localStorage.getItem(k) ]);
+      if (k != null && k.startsWith(p)) out.push([ k.substring(p.length), localStorage.getItem(k) ]);
     }
     Module.sqStorageText = JSON.stringify(out);
     return lengthBytesUTF8(Module.sqStorageText);
@@ -49,14 +50,14 @@ EM_JS(int, sq_storage_apply, (const char* prefix, const char* changes), {
     var p = UTF8ToString(prefix);
     var c = JSON.parse(UTF8ToString(changes));
     for (var k in c) {
-      if (c[k] == = null)
+      if (c[k] == null)
         localStorage.removeItem(p + k);
       else
         localStorage.setItem(p + k, c[k]);
     }
     return 0;
   } catch (e) {
-    return e && (e.name == = "QuotaExceededError" || e.code == = 22) ? 2 : 1;
+    return e && (e.name == "QuotaExceededError" || e.code == 22) ? 2 : 1;
   }
 });
 
