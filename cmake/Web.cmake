@@ -56,6 +56,21 @@ set(nlohmann_json_DIR ${SQUADRUN_WEB_HEADERS} CACHE PATH "" FORCE)
 set(SQUADRUN_WEB ON)
 set(SQUADRUN_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
     "The UI font packed into the web build")
+# The UI bakes printable ASCII only, so the packed font keeps just those glyphs: a phone then
+# downloads a few kilobytes instead of the whole font. Without Debian's fontTools the whole
+# font is packed.
+find_program(SQUADRUN_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(SQUADRUN_WEB_SUBSET OFF)
+if(SQUADRUN_SYSTEM_PYTHON)
+  execute_process(COMMAND ${SQUADRUN_SYSTEM_PYTHON} -c "import fontTools.subset" RESULT_VARIABLE no_subset
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(no_subset EQUAL 0)
+    set(SQUADRUN_WEB_SUBSET ON)
+  endif()
+endif()
+if(NOT SQUADRUN_WEB_SUBSET)
+  message(STATUS "squadrun web: packing the whole font (python3-fonttools makes it a few kilobytes)")
+endif()
 
 # Made once the game's targets exist (they come after this file is read).
 function(squadrun_web_targets)
@@ -66,8 +81,21 @@ function(squadrun_web_targets)
   target_link_libraries(squadrun_web PUBLIC squadrun_platform PRIVATE squadrun_warnings)
 
   set(site ${CMAKE_BINARY_DIR}/site)
+  set(font ${SQUADRUN_WEB_FONT})
+  if(SQUADRUN_WEB_SUBSET)
+    set(font ${CMAKE_BINARY_DIR}/web-font/ui.ttf)
+    add_custom_command(OUTPUT ${font}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-font
+      COMMAND ${SQUADRUN_SYSTEM_PYTHON} -m fontTools.subset ${SQUADRUN_WEB_FONT} --unicodes=U+0020-007E
+              --layout-features= --no-hinting --output-file=${font}
+      DEPENDS ${SQUADRUN_WEB_FONT} VERBATIM)
+    add_custom_target(squadrun-web-font DEPENDS ${font})
+  endif()
   file(GLOB SQUADRUN_WEB_APP CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/*.cpp)
   add_executable(squadrun-web ${SQUADRUN_WEB_APP})
+  if(TARGET squadrun-web-font)
+    add_dependencies(squadrun-web squadrun-web-font)
+  endif()
   target_link_libraries(squadrun-web PRIVATE squadrun_web squadrun_sim squadrun_warnings)
   # The levels and the font are packed at their desktop paths' web twins: /data and /fonts.
   target_compile_definitions(squadrun-web PRIVATE SQUADRUN_WEB_DATA="/data" SQUADRUN_WEB_FONT="/fonts/ui.ttf")
@@ -77,8 +105,8 @@ function(squadrun_web_targets)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/levels@/data/levels"
-    "SHELL:--preload-file ${SQUADRUN_WEB_FONT}@/fonts/ui.ttf")
-  set_property(TARGET squadrun-web APPEND PROPERTY LINK_DEPENDS ${SQUADRUN_WEB_FONT})
+    "SHELL:--preload-file ${font}@/fonts/ui.ttf")
+  set_property(TARGET squadrun-web APPEND PROPERTY LINK_DEPENDS ${font})
 
   # The page, its manifest, icon and service worker go beside the build's output.
   file(GLOB SQUADRUN_WEB_LEVELS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/*.json)

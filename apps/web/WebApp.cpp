@@ -48,6 +48,14 @@ bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
 EM_JS(void, sq_page_first_frame, (), {
   if (typeof window.squadrunFirstFrame == "function") window.squadrunFirstFrame();
 });
+
+// What the browser says of the sound output: "running", "suspended", "closed", or "none"
+// before one is opened.
+EM_JS(int, sq_audio_state, (), {
+  if (typeof AL == "undefined" || !AL.currentCtx || !AL.currentCtx.audioCtx) return 0;
+  var s = AL.currentCtx.audioCtx.state;
+  return s == "running" ? 1 : s == "suspended" ? 2 : 3;
+});
 }  // namespace
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
@@ -69,6 +77,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
       o.noAds = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--fixedstep") {
+      o.fixedStep = true;
     } else {
       return error = "unknown setting \"" + a + "\"", false;
     }
@@ -163,7 +173,7 @@ void App::Frame(double seconds) {
     // The bot plays fixed frames, as the headless player does, so a run is repeatable.
     for (int i = 0; i < options_.speed && sessionRunning_; ++i) sessionRunning_ = session_->Step();
   } else {
-    rt_->Frame(seconds);
+    rt_->Frame(options_.fixedStep ? 1.0 / 60 : seconds);
   }
   store_->AfterFrame();
   if (!drawn_) {
@@ -212,6 +222,9 @@ std::string App::StateJson() const {
   j["store"] = nlohmann::json::object();
   for (const auto& [k, v] : rt.Store().Values()) j["store"][k] = v;
   j["sound"] = sound_;
+  static const char* const kAudioStates[] = {"none", "running", "suspended", "closed"};
+  int audio = sq_audio_state();
+  j["audio"] = kAudioStates[audio >= 0 && audio <= 3 ? audio : 3];
   j["vibrations"] = haptics_ ? haptics_->Sent() : 0;
   j["saves"] = store_->Saves();
   j["autoplaying"] = sessionRunning_;

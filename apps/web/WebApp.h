@@ -26,7 +26,8 @@ struct Options {
   int level = 0;  // 0: the stored level
   bool noAds = false;
   bool autoplay = false;
-  int speed = 1;  // autoplay frames per animation frame
+  int speed = 1;           // autoplay frames per animation frame
+  bool fixedStep = false;  // every animation frame plays 1/60 s, however long it took (tests)
   uint64_t seed = 1;
 };
 

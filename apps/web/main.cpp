@@ -1,5 +1,5 @@
 // squadrun-web: the game in a phone's browser. The page passes its address's settings as
-// arguments: ?level=3&autoplay&speed=4&noads&seed=7.
+// arguments: ?level=3&autoplay&speed=4&noads&seed=7&fixedstep.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>

@@ -114,7 +114,8 @@ class Fingers {
 
 test("a phone loads the page; a tap starts the run; a finger drag steers the squad", async () => {
   const { context, page } = await phone();
-  await open(page);
+  // One fixed step a frame: the run goes as far per frame however busy the machine is.
+  await open(page, "?noads&fixedstep");
   assert.ok(await page.evaluate(() => document.getElementById("loading").classList.contains("done")),
             "the loading indicator is gone once a frame is drawn");
   let s = await state(page);
@@ -124,7 +125,10 @@ test("a phone loads the page; a tap starts the run; a finger drag steers the squ
   await page.waitForFunction(() => window.squadrun.uiRect("AcceptButton"));
   await page.screenshot({ path: path.join(shots, "01-consent.png") });
 
+  assert.deepEqual([s.sound, s.audio], [false, "none"], "no sound before the first touch");
   await tapObject(page, "PrivacyLink");
+  s = await state(page);
+  assert.deepEqual([s.sound, s.audio], [true, "running"], "the first finger lift starts the sound");
   const opened = await page.evaluate(() => window.__opened);
   assert.equal(opened.length, 1);
   assert.match(opened[0][0], /^https:\/\/.+\/p\/privacy\.html$/);
@@ -135,7 +139,6 @@ test("a phone loads the page; a tap starts the run; a finger drag steers the squ
   assert.equal(s.store.privacyAccepted, 1);
   assert.equal(await page.evaluate(() => localStorage.getItem("squadrun:privacyAccepted")), "1",
                "the choice is in local storage at once");
-  assert.equal(s.sound, true, "the first finger lift started the sound");
   await page.waitForFunction(() => window.squadrun.uiRect("TapButton"));
   await frames(page, 20);
   await page.screenshot({ path: path.join(shots, "02-menu.png") });
