@@ -34,7 +34,7 @@ void BM_FrameBySquadSize(benchmark::State& state) {
   for (auto _ : state) rt.Frame(1.0 / 60);
   state.counters["runners"] = squad;
 }
-BENCHMARK(BM_FrameBySquadSize)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameBySquadSize)->Arg(100)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevelHeadless(benchmark::State& state) {
   std::vector<content::LevelSpec> levels;

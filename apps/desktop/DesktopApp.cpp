@@ -152,6 +152,8 @@ void Game::Step(double seconds) {
     return;
   }
   rt_->Frame(seconds);
+  // A tap on the ad panel closes it, as a real one would.
+  if (ads_ && ads_->Showing() && rt_->GetInput().PointerWentDown()) ads_->CloseShown();
 }
 
 void Game::TogglePause() {

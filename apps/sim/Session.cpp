@@ -145,13 +145,25 @@ class Session::Bot {
   }
 
   // The track's pieces do not come and go during a run: find them once, not every frame.
+  // Inactive ones too: a second enemy squad is switched on later in the run.
   void Scan() {
     scanned_ = true;
     for (auto* w : rt_.FindObjectsOfType<game::SideWall>())
       trackHalf_ = std::max(trackHalf_, std::fabs(w->Owner().Position().x) - 0.3f);
-    for (auto* g : rt_.FindObjectsOfType<game::AddPlayers>()) gates_.emplace_back(g);
-    for (auto* h : rt_.FindObjectsOfType<game::OnTriggerHurdle>()) hurdles_.emplace_back(h);
-    for (auto* sw : rt_.FindObjectsOfType<game::OnTriggerActiveHurdle>()) switches_.emplace_back(sw);
+    std::vector<SceneObject*> stack;
+    for (auto& r : rt_.Roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      // The squad's own runners are many and hold none of these.
+      if (o->GetComponent<game::Formation>()) continue;
+      if (auto* g = o->GetComponent<game::AddPlayers>()) gates_.emplace_back(g);
+      if (auto* h = o->GetComponent<game::OnTriggerHurdle>()) hurdles_.emplace_back(h);
+      if (auto* sw = o->GetComponent<game::OnTriggerActiveHurdle>()) switches_.emplace_back(sw);
+      if (auto* t = o->GetComponent<game::TowerController>()) towers_.emplace_back(t);
+      if (auto* e = o->GetComponent<game::FormationForEnemy>()) enemies_.emplace_back(e);
+      for (int i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
+    }
   }
 
   float ChooseTarget(Vec3 lp, game::Formation& squad) {
@@ -199,7 +211,9 @@ class Session::Bot {
     // An enemy squad or a tower closer than any gate: line the squad up with it, since steering
     // stops once the encounter starts and a tower only counts the runners that reach it.
     float nearestGate = 1e9f;
-    for (auto* g : rt_.FindObjectsOfType<game::AddPlayers>()) {
+    for (auto& gr : gates_) {
+      game::AddPlayers* g = gr.Get();
+      if (!g || !g->Owner().ActiveInHierarchy()) continue;
       float dz = g->Owner().Position().z - lp.z;
       if (dz > 0.5f) nearestGate = std::min(nearestGate, dz);
     }
@@ -210,8 +224,10 @@ class Session::Bot {
         target = o.Position().x;
       }
     };
-    for (auto* t : rt_.FindObjectsOfType<game::TowerController>()) lineUp(t->Owner(), kLookAhead + 15);
-    for (auto* e : rt_.FindObjectsOfType<game::FormationForEnemy>()) lineUp(e->Owner(), kLookAhead);
+    for (auto& t : towers_)
+      if (t && t->Owner().ActiveInHierarchy()) lineUp(t->Owner(), kLookAhead + 15);
+    for (auto& e : enemies_)
+      if (e && e->Owner().ActiveInHierarchy()) lineUp(e->Owner(), kLookAhead);
     // Keep the squad clear of hazards ahead: hurdles, hammer lanes, active lasers.
     std::vector<Interval> blocked;
     for (auto& hr : hurdles_) {
@@ -259,6 +275,8 @@ class Session::Bot {
   std::vector<platform::Ref<game::AddPlayers>> gates_;
   std::vector<platform::Ref<game::OnTriggerHurdle>> hurdles_;
   std::vector<platform::Ref<game::OnTriggerActiveHurdle>> switches_;
+  std::vector<platform::Ref<game::TowerController>> towers_;
+  std::vector<platform::Ref<game::FormationForEnemy>> enemies_;
   bool held_ = false;
   float pointerX_ = 0;
   int lastDir_ = 1;

@@ -66,11 +66,11 @@ TriggerVolume& Box(SceneObject& o, Vec3 center, Vec3 size) {
 
 // A trigger across the track, short of the side walls so it never reports them.
 SceneObject& Gate(Runtime& rt, SceneObject& parent, const char* name, float z, float depth,
-                  const LevelSpec& spec) {
+                  const LevelSpec& layout) {
   SceneObject& t = rt.CreateObject(name, &parent);
   t.SetLayer(kLayerEncounter);
   t.SetLocalPosition({0, 0, z});
-  Box(t, {0, 1, 0}, {spec.width - 0.4f, 2, depth});
+  Box(t, {0, 1, 0}, {layout.width - 0.4f, 2, depth});
   return t;
 }
 
@@ -113,7 +113,7 @@ SceneObject& MakeEnemyRunnerTemplate(Runtime& rt, const Effects& fx) {
   return r;
 }
 
-SceneObject& MakeEnemySquad(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec,
+SceneObject& MakeEnemySquad(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout,
                             const Effects& fx, const EncounterLinks& links, bool inactive) {
   SceneObject& root = rt.CreateObject(inactive ? "SecondEnemySquad" : "EnemySquad", &level);
   root.SetLocalPosition({0, 0, item.z});
@@ -131,17 +131,17 @@ SceneObject& MakeEnemySquad(Runtime& rt, SceneObject& level, const PlacedItem& i
   formation.angleFactor = 1;
   formation.runnerTemplate = &MakeEnemyRunnerTemplate(rt, fx);
 
-  SceneObject& fight = Gate(rt, root, "FightVolume", -4.5f, 3, spec);
+  SceneObject& fight = Gate(rt, root, "FightVolume", -4.5f, 3, layout);
   fight.AddComponent<VolumePulse>().volume = fight.GetComponent<TriggerVolume>();
   auto& onFight = fight.AddComponent<game::OnTriggerCrowdEnemyFight>();
   onFight.crowdEnemy = &crowdEnemy;
   onFight.crowd = links.squad;
 
-  SceneObject& speed = Gate(rt, root, "SpeedTrigger", -10, 4, spec);
+  SceneObject& speed = Gate(rt, root, "SpeedTrigger", -10, 4, layout);
   speed.SetActive(false);
   speed.AddComponent<game::OnTriggerStartFight>()._runningPlayer = links.leader;
 
-  SceneObject& approach = Gate(rt, root, "ApproachTrigger", -16, 1, spec);
+  SceneObject& approach = Gate(rt, root, "ApproachTrigger", -16, 1, layout);
   auto& onApproach = approach.AddComponent<game::OnTriggerActivateFightTrigger>();
   onApproach.crowdEnemy = &crowdEnemy;
   onApproach.fightTrigger = &speed;
@@ -151,7 +151,7 @@ SceneObject& MakeEnemySquad(Runtime& rt, SceneObject& level, const PlacedItem& i
   return root;
 }
 
-SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec,
+SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout,
                             const Effects& fx, const EncounterLinks& links) {
   SceneObject& root = rt.CreateObject("TowerSiege", &level);
   root.SetLocalPosition({0, 0, item.z});
@@ -195,7 +195,7 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
   killer.SetEnabled(false);
 
   // Reaches past the tower's front, where the storming runners crowd.
-  SceneObject& siege = Gate(rt, root, "SiegeTrigger", -4, 8, spec);
+  SceneObject& siege = Gate(rt, root, "SiegeTrigger", -4, 8, layout);
   siege.AddComponent<VolumePulse>().volume = siege.GetComponent<TriggerVolume>();
   auto& siegeSound = siege.AddComponent<platform::SoundSource>();
   siegeSound.clip = Clip("drums");
@@ -208,7 +208,7 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
   trigger.towerHurdle = &killer;
   trigger.audio = &siegeSound;
 
-  SceneObject& signal = Gate(rt, root, "ArchersSignal", -30, 1, spec);
+  SceneObject& signal = Gate(rt, root, "ArchersSignal", -30, 1, layout);
   signal.AddComponent<game::OnTriggerEnableTower>();
 
   auto& setup = root.AddComponent<SiegeSetup>();

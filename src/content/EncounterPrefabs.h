@@ -34,14 +34,14 @@ platform::SceneObject& MakeEnemyRunnerTemplate(platform::Runtime& rt, const Effe
 // counter, and in front of it the approach trigger, the speed trigger and the fight volume.
 // `inactive` builds it switched off, to be brought in later as a level's second crowd.
 platform::SceneObject& MakeEnemySquad(platform::Runtime& rt, platform::SceneObject& level,
-                                      const PlacedItem& item, const LevelSpec& spec, const Effects& fx,
+                                      const PlacedItem& item, const LevelSpec& layout, const Effects& fx,
                                       const EncounterLinks& links, bool inactive);
 
 // A tower siege at `item.z`: the tower (health 40 unless overridden) with its counter and two
 // archers, the archers' signal well before it, the siege trigger just before it and the
 // tower's hurdle, off until the squad proves too small.
 platform::SceneObject& MakeTowerSiege(platform::Runtime& rt, platform::SceneObject& level,
-                                      const PlacedItem& item, const LevelSpec& spec, const Effects& fx,
+                                      const PlacedItem& item, const LevelSpec& layout, const Effects& fx,
                                       const EncounterLinks& links);
 
 // Puts the shared storming point on this level's tower when the level becomes active.

@@ -92,27 +92,27 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
     if (!root.is_object()) c.Fail("the level must be a JSON object");
     c.OnlyKeys(root, {"name", "length", "width", "theme", "speed", "squadStart", "steerSpeed", "cameraOffset",
                       "idleBotLoses", "items"});
-    LevelSpec spec;
-    spec.file = file;
+    LevelSpec layout;
+    layout.file = file;
     if (root.contains("name")) {
       if (!root["name"].is_string()) c.Fail("field \"name\" must be a string");
-      spec.name = root["name"].get<std::string>();
+      layout.name = root["name"].get<std::string>();
     }
-    spec.length = c.Number(root, "length", 200, 60, 2000, true);
-    spec.width = c.Number(root, "width", 10, 4, 40);
-    spec.theme = ParseTheme(c, root);
-    spec.speed = c.Number(root, "speed", 8, 1, 40);
-    spec.squadStart = c.Integer(root, "squadStart", 5, 1, 500);
-    spec.steerSpeed = c.Number(root, "steerSpeed", 0.2f, 0.01f, 2);
+    layout.length = c.Number(root, "length", 200, 60, 2000, true);
+    layout.width = c.Number(root, "width", 10, 4, 40);
+    layout.theme = ParseTheme(c, root);
+    layout.speed = c.Number(root, "speed", 8, 1, 40);
+    layout.squadStart = c.Integer(root, "squadStart", 5, 1, 500);
+    layout.steerSpeed = c.Number(root, "steerSpeed", 0.2f, 0.01f, 2);
     if (root.contains("cameraOffset")) {
       const json& v = root["cameraOffset"];
       if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         c.Fail("field \"cameraOffset\" must be an array of three numbers");
-      spec.cameraOffset = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+      layout.cameraOffset = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
     if (root.contains("idleBotLoses")) {
       if (!root["idleBotLoses"].is_boolean()) c.Fail("field \"idleBotLoses\" must be true or false");
-      spec.idleBotLoses = root["idleBotLoses"].get<bool>();
+      layout.idleBotLoses = root["idleBotLoses"].get<bool>();
     }
     if (!root.contains("items") || !root["items"].is_array()) c.Fail("field \"items\" must be an array");
     const std::vector<std::string>& known = KnownPrefabs();
@@ -130,10 +130,10 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
       if (std::find(known.begin(), known.end(), p.prefab) == known.end())
         pc.Fail("unknown prefab \"" + p.prefab + "\"");
       pc.OnlyKeys(item, {"prefab", "x", "z", "width", "set"});
-      float half = spec.width / 2;
-      p.z = pc.Number(item, "z", 0, 0, spec.length, true);
+      float half = layout.width / 2;
+      p.z = pc.Number(item, "z", 0, 0, layout.length, true);
       p.x = pc.Number(item, "x", 0, -half, half);
-      p.width = pc.Number(item, "width", 0, 0, spec.width);
+      p.width = pc.Number(item, "width", 0, 0, layout.width);
       p.set = json::object();
       if (item.contains("set")) {
         if (!item["set"].is_object()) pc.Fail("field \"set\" must be an object of \"Class.field\": value");
@@ -142,10 +142,10 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
             pc.Fail("override \"" + it.key() + "\" must name Class.field");
         p.set = item["set"];
       }
-      spec.items.push_back(std::move(p));
+      layout.items.push_back(std::move(p));
       ++index;
     }
-    out.level = std::move(spec);
+    out.level = std::move(layout);
   } catch (const Failure& f) {
     out.error = f.message;
   }

@@ -225,19 +225,19 @@ SceneObject& MakeAdsManager(Runtime& rt) {
   return o;
 }
 
-void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& spec) {
-  float lengthAll = spec.length + 40;
+void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& layout) {
+  float lengthAll = layout.length + 40;
   SceneObject& floor = rt.CreateObject("Track", &level);
   floor.SetLocalPosition({0, 0, lengthAll / 2 - 10});
-  AddShape(floor, ShapeKind::Box, {spec.width, 0.2f, lengthAll}, {0.85f, 0.88f, 0.92f}, "track",
+  AddShape(floor, ShapeKind::Box, {layout.width, 0.2f, lengthAll}, {0.85f, 0.88f, 0.92f}, "track",
            {0, -0.1f, 0});
   auto& walk = floor.AddComponent<platform::Walkable>();
-  walk.width = spec.width;
+  walk.width = layout.width;
   walk.length = lengthAll;
 
   for (int side = -1; side <= 1; side += 2) {
     SceneObject& wall = rt.CreateObject(side < 0 ? "LeftWall" : "RightWall", &level);
-    wall.SetLocalPosition({side * (spec.width / 2 + 0.15f), 0, lengthAll / 2 - 10});
+    wall.SetLocalPosition({side * (layout.width / 2 + 0.15f), 0, lengthAll / 2 - 10});
     AddBox(wall, {0, 0.75f, 0}, {0.3f, 1.5f, lengthAll});
     AddShape(wall, ShapeKind::Box, {0.3f, 0.6f, lengthAll}, {0.6f, 0.65f, 0.75f}, "wall", {0, 0.3f, 0});
     auto& w = wall.AddComponent<game::SideWall>();
@@ -273,7 +273,7 @@ SceneObject& Hurdle(Runtime& rt, SceneObject& parent, const char* name, Vec3 at,
 }
 }  // namespace
 
-SceneObject* MakeTrackPrefab(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec,
+SceneObject* MakeTrackPrefab(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout,
                              const Effects& fx, std::string& error) {
   SceneObject* made = nullptr;
   const std::string& p = item.prefab;
@@ -287,17 +287,17 @@ SceneObject* MakeTrackPrefab(Runtime& rt, SceneObject& level, const PlacedItem& 
   } else if (p == "hammer") {
     made = &MakeHammer(rt, level, item, fx);
   } else if (p == "trackSwitch") {
-    made = &MakeTrackSwitch(rt, level, item, spec, fx);
+    made = &MakeTrackSwitch(rt, level, item, layout, fx);
   } else if (p == "hideList") {
-    made = &MakeHideList(rt, level, item, spec);
+    made = &MakeHideList(rt, level, item, layout);
   } else if (p == "passingEffects") {
-    made = &MakePassingEffects(rt, level, item, spec, fx);
+    made = &MakePassingEffects(rt, level, item, layout, fx);
   } else if (p == "finishLine") {
-    made = &MakeFinishLine(rt, level, item, spec);
+    made = &MakeFinishLine(rt, level, item, layout);
   } else if (p == "enemySquad" || p == "secondEnemySquad") {
-    made = &MakeEnemySquad(rt, level, item, spec, fx, FindEncounterLinks(rt), p == "secondEnemySquad");
+    made = &MakeEnemySquad(rt, level, item, layout, fx, FindEncounterLinks(rt), p == "secondEnemySquad");
   } else if (p == "tower") {
-    made = &MakeTowerSiege(rt, level, item, spec, fx, FindEncounterLinks(rt));
+    made = &MakeTowerSiege(rt, level, item, layout, fx, FindEncounterLinks(rt));
   } else {
     error = "unknown prefab \"" + p + "\"";
     return nullptr;

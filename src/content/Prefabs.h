@@ -68,10 +68,10 @@ platform::SceneObject& MakeAdsManager(platform::Runtime& rt);
 
 // Builds one placed track prefab under `level`; the object made, or null with `error` set.
 platform::SceneObject* MakeTrackPrefab(platform::Runtime& rt, platform::SceneObject& level,
-                                       const PlacedItem& item, const LevelSpec& spec, const Effects& fx,
+                                       const PlacedItem& item, const LevelSpec& layout, const Effects& fx,
                                        std::string& error);
 // The track floor, its walkable area and the two side walls.
-void MakeTrack(platform::Runtime& rt, platform::SceneObject& level, const LevelSpec& spec);
+void MakeTrack(platform::Runtime& rt, platform::SceneObject& level, const LevelSpec& layout);
 
 // Applies an item's "Class.field" overrides to the components of `root` and its descendants.
 std::string ApplyOverrides(platform::SceneObject& root, const nlohmann::json& set,

@@ -48,15 +48,15 @@ bool LoadAllLevels(const std::string& dataDir, std::vector<LevelSpec>& levels,
   return errors.empty();
 }
 
-std::string CheckLevelBuilds(const LevelSpec& spec) {
+std::string CheckLevelBuilds(const LevelSpec& layout) {
   Runtime scratch;
   SceneObject& level = scratch.CreateTemplate("Level");
   Effects fx = MakeEffectTemplates(scratch);
-  MakeTrack(scratch, level, spec);
-  for (const PlacedItem& item : spec.items) {
+  MakeTrack(scratch, level, layout);
+  for (const PlacedItem& item : layout.items) {
     std::string error;
-    if (!MakeTrackPrefab(scratch, level, item, spec, fx, error))
-      return spec.file + ": entry " + std::to_string(item.entry) + " (" + item.prefab + "): " + error;
+    if (!MakeTrackPrefab(scratch, level, item, layout, fx, error))
+      return layout.file + ": entry " + std::to_string(item.entry) + " (" + item.prefab + "): " + error;
   }
   return {};
 }
@@ -185,32 +185,32 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   SceneObject& levelsRoot = rt.CreateObject("Levels");
   lm.mainPlayer = rig.leader;
   for (size_t i = 0; i < levels.size(); ++i) {
-    const LevelSpec& spec = levels[i];
+    const LevelSpec& layout = levels[i];
     char name[16];
     std::snprintf(name, sizeof name, "Level%02d", static_cast<int>(i + 1));
     SceneObject& level = rt.CreateObject(name, &levelsRoot);
     level.SetActive(false);
     auto& setup = level.AddComponent<LevelSetup>();
     setup.levelIndex = static_cast<int>(i);
-    setup.speed = spec.speed;
-    setup.squadStart = spec.squadStart;
-    setup.steerSpeed = spec.steerSpeed;
-    setup.length = spec.length;
-    setup.theme = static_cast<int>(spec.theme);
-    setup.cameraOffset = spec.cameraOffset;
+    setup.speed = layout.speed;
+    setup.squadStart = layout.squadStart;
+    setup.steerSpeed = layout.steerSpeed;
+    setup.length = layout.length;
+    setup.theme = static_cast<int>(layout.theme);
+    setup.cameraOffset = layout.cameraOffset;
     setup.leader = rig.runningPlayer;
     setup.formation = rig.formation;
     setup.drag = &drag;
     setup.endPoint = rig.endPoint;
     setup.follow = rig.follow;
     setup.camera = rig.camera;
-    MakeTrack(rt, level, spec);
+    MakeTrack(rt, level, layout);
     SceneObject* secondCrowd = nullptr;
-    for (const PlacedItem& item : spec.items) {
+    for (const PlacedItem& item : layout.items) {
       std::string error;
-      SceneObject* made = MakeTrackPrefab(rt, level, item, spec, fx, error);
+      SceneObject* made = MakeTrackPrefab(rt, level, item, layout, fx, error);
       if (!made)
-        rt.GetLog().Error(spec.file + ": entry " + std::to_string(item.entry) + ": " + error);
+        rt.GetLog().Error(layout.file + ": entry " + std::to_string(item.entry) + ": " + error);
       else if (item.prefab == "secondEnemySquad" && !secondCrowd)
         secondCrowd = made;
     }

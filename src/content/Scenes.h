@@ -14,7 +14,7 @@ namespace content {
 bool LoadAllLevels(const std::string& dataDir, std::vector<LevelSpec>& levels,
                    std::vector<std::string>& errors);
 // Builds every prefab of a level into a scratch runtime to check its overrides.
-std::string CheckLevelBuilds(const LevelSpec& spec);
+std::string CheckLevelBuilds(const LevelSpec& layout);
 
 void RegisterScenes(platform::Runtime& rt, std::vector<LevelSpec> levels);
 

@@ -65,7 +65,7 @@ SceneObject& MakeHammer(Runtime& rt, SceneObject& level, const PlacedItem& item,
   return root;
 }
 
-SceneObject& MakeTrackSwitch(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec,
+SceneObject& MakeTrackSwitch(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout,
                              const Effects& fx) {
   SceneObject& root = rt.CreateObject("TrackSwitch", &level);
   root.SetLocalPosition({item.x, 0, item.z});
@@ -78,14 +78,14 @@ SceneObject& MakeTrackSwitch(Runtime& rt, SceneObject& level, const PlacedItem& 
   // The hazard the switch turns off: a bar across the whole track further on.
   SceneObject& laser = rt.CreateObject("Laser", &level);
   laser.SetLocalPosition({0, 0, item.z + 14});
-  Box(laser, {0, 0.6f, 0}, {spec.width, 1.2f, 0.4f});
-  Shape(laser, ShapeKind::Box, {spec.width, 0.15f, 0.15f}, {1, 0.1f, 0.1f}, "laser", {0, 0.7f, 0});
+  Box(laser, {0, 0.6f, 0}, {layout.width, 1.2f, 0.4f});
+  Shape(laser, ShapeKind::Box, {layout.width, 0.15f, 0.15f}, {1, 0.1f, 0.1f}, "laser", {0, 0.7f, 0});
   Killer(laser, fx);
   sw.deathTrigger = &laser;
 
   for (int side = -1; side <= 1; side += 2) {
     SceneObject& post = rt.CreateObject(side < 0 ? "EmitterLeft" : "EmitterRight", &level);
-    post.SetLocalPosition({side * (spec.width / 2 + 0.4f), 0, item.z + 14});
+    post.SetLocalPosition({side * (layout.width / 2 + 0.4f), 0, item.z + 14});
     Shape(post, ShapeKind::Box, {0.4f, 1.6f, 0.4f}, {0.3f, 0.3f, 0.35f}, "emitter", {0, 0.8f, 0});
     auto& anim = post.AddComponent<platform::AnimationController>();
     anim.SetBool("isIdle", true);
@@ -95,30 +95,31 @@ SceneObject& MakeTrackSwitch(Runtime& rt, SceneObject& level, const PlacedItem& 
   return root;
 }
 
-SceneObject& MakeHideList(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec) {
+SceneObject& MakeHideList(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout) {
   SceneObject& t = rt.CreateObject("HideList", &level);
   t.SetLocalPosition({0, 0, item.z});
-  Box(t, {0, 1, 0}, {spec.width, 2, 0.5f});
+  Box(t, {0, 1, 0}, {layout.width, 2, 0.5f});
   t.AddComponent<game::OnTriggerDisableObjects>();
   return t;
 }
 
 SceneObject& MakePassingEffects(Runtime& rt, SceneObject& level, const PlacedItem& item,
-                                const LevelSpec& spec, const Effects& fx) {
+                                const LevelSpec& layout, const Effects& fx) {
   SceneObject& t = rt.CreateObject("PassingEffects", &level);
   t.SetLocalPosition({0, 0, item.z});
-  Box(t, {0, 1, 0}, {spec.width, 2, 0.5f});
+  Box(t, {0, 1, 0}, {layout.width, 2, 0.5f});
   auto& p = t.AddComponent<game::OnTriggerInstantiateParticles>();
   p.particles = fx.confetti;
   p.groundParticles = fx.burst;
   return t;
 }
 
-SceneObject& MakeFinishLine(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& spec) {
+SceneObject& MakeFinishLine(Runtime& rt, SceneObject& level, const PlacedItem& item,
+                            const LevelSpec& layout) {
   SceneObject& t = rt.CreateObject("FinishLine", &level);
   t.SetLocalPosition({0, 0, item.z});
-  Box(t, {0, 1, 0}, {spec.width, 2, 0.6f});
-  Shape(t, ShapeKind::Box, {spec.width, 0.05f, 1.2f}, {0.1f, 0.1f, 0.1f}, "finish");
+  Box(t, {0, 1, 0}, {layout.width, 2, 0.6f});
+  Shape(t, ShapeKind::Box, {layout.width, 0.05f, 1.2f}, {0.1f, 0.1f, 0.1f}, "finish");
   t.AddComponent<game::OnTriggerLevelComplete>();
   return t;
 }

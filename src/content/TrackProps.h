@@ -29,12 +29,12 @@ class Swing : public platform::Behaviour {
 platform::SceneObject& MakeHammer(platform::Runtime& rt, platform::SceneObject& level, const PlacedItem& item,
                                   const Effects& fx);
 platform::SceneObject& MakeTrackSwitch(platform::Runtime& rt, platform::SceneObject& level,
-                                       const PlacedItem& item, const LevelSpec& spec, const Effects& fx);
+                                       const PlacedItem& item, const LevelSpec& layout, const Effects& fx);
 platform::SceneObject& MakeHideList(platform::Runtime& rt, platform::SceneObject& level,
-                                    const PlacedItem& item, const LevelSpec& spec);
+                                    const PlacedItem& item, const LevelSpec& layout);
 platform::SceneObject& MakePassingEffects(platform::Runtime& rt, platform::SceneObject& level,
-                                          const PlacedItem& item, const LevelSpec& spec, const Effects& fx);
+                                          const PlacedItem& item, const LevelSpec& layout, const Effects& fx);
 platform::SceneObject& MakeFinishLine(platform::Runtime& rt, platform::SceneObject& level,
-                                      const PlacedItem& item, const LevelSpec& spec);
+                                      const PlacedItem& item, const LevelSpec& layout);
 
 }  // namespace content

@@ -101,8 +101,8 @@ inline content::LevelSpec MiniLevel(const std::string& itemsJson, int squadStart
 }
 
 // Twenty copies of one mini level, so any stored level plays it.
-inline std::vector<content::LevelSpec> Twenty(const content::LevelSpec& spec) {
-  return std::vector<content::LevelSpec>(20, spec);
+inline std::vector<content::LevelSpec> Twenty(const content::LevelSpec& layout) {
+  return std::vector<content::LevelSpec>(20, layout);
 }
 
 }  // namespace gametest

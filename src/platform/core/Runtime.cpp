@@ -291,8 +291,8 @@ SceneObject& Runtime::Spawn(const SceneObject& source, Vec3 position, Quat rotat
   bool wasBuilding = building_;
   building_ = true;
   SceneObject& copy = Spawn(source, nullptr);
-  copy.localPosition_ = position;
-  copy.localRotation_ = rotation;
+  copy.SetLocalPosition(position);
+  copy.SetLocalRotation(rotation);
   if (parent) copy.SetParent(parent, true);
   building_ = wasBuilding;
   OnActiveChanged(copy);

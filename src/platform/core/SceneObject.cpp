@@ -56,39 +56,33 @@ void SceneObject::KeepAcrossLoads() {
 
 // ---- transform ----
 
-Vec3 SceneObject::Position() const {
-  if (!parent_) return localPosition_;
-  return parent_->TransformPoint(localPosition_);
+void SceneObject::UpdateWorld() const {
+  if (parent_) {
+    const WorldPlacement& p = parent_->World();
+    world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
+    world_.rot = p.rot * localRotation_;
+    world_.scale = Scale(p.scale, localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldValid_ = true;
 }
 
 void SceneObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
-
-Quat SceneObject::Rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->Rotation() * localRotation_;
+  MarkDirty();
 }
 
 void SceneObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
-}
-
-Vec3 SceneObject::LossyScale() const {
-  if (!parent_) return localScale_;
-  return Scale(parent_->LossyScale(), localScale_);
-}
-
-Vec3 SceneObject::TransformPoint(Vec3 local) const {
-  Vec3 p = localPosition_ + localRotation_ * Scale(localScale_, local);
-  return parent_ ? parent_->TransformPoint(p) : p;
+  MarkDirty();
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
-  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Vec3 q = localRotation_.Inverse() * (p - localPosition_);
+  const WorldPlacement& w = World();
+  Vec3 q = w.rot.Inverse() * (world - w.pos);
   auto safe = [](float v, float s) { return std::fabs(s) > 1e-12f ? v / s : 0.0f; };
-  return {safe(q.x, localScale_.x), safe(q.y, localScale_.y), safe(q.z, localScale_.z)};
+  return {safe(q.x, w.scale.x), safe(q.y, w.scale.y), safe(q.z, w.scale.z)};
 }
 
 void SceneObject::LookAt(Vec3 worldPoint) {
@@ -154,6 +148,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     self = rt->TakeRoot(*this);
   }
   parent_ = parent;
+  MarkDirty();
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {
@@ -164,7 +159,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     SetRotation(worldRot);
     Vec3 ps = parent ? parent->LossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-    localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   rt->OnActiveChanged(*this);
 }

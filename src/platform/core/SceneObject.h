@@ -39,23 +39,32 @@ class SceneObject final : public Object {
   bool KeepsAcrossLoads() const { return keepAcrossLoads_; }
 
   // World placement.
-  Vec3 Position() const;
+  Vec3 Position() const { return World().pos; }
   void SetPosition(Vec3 p);
-  Quat Rotation() const;
+  Quat Rotation() const { return World().rot; }
   void SetRotation(Quat q);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const { return World().scale; }
 
   // Placement relative to the parent.
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
   Quat LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    MarkDirty();
+  }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 d) { localRotation_ = Quat::Euler(d); }
+  void SetLocalEulerAngles(Vec3 d) { SetLocalRotation(Quat::Euler(d)); }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkDirty();
+  }
 
   Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
   Vec3 Right() const { return Rotation() * Vec3{1, 0, 0}; }
@@ -68,7 +77,10 @@ class SceneObject final : public Object {
   void Translate(Vec3 localDelta) { SetPosition(Position() + Rotation() * localDelta); }
   void TranslateWorld(Vec3 delta) { SetPosition(Position() + delta); }
 
-  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 TransformPoint(Vec3 local) const {
+    const WorldPlacement& w = World();
+    return w.pos + w.rot * Scale(w.scale, local);
+  }
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
 
@@ -129,6 +141,26 @@ class SceneObject final : public Object {
   void AttachComponent(std::unique_ptr<Component> c);
   void RecomputeActive(std::vector<SceneObject*>* becameActive, std::vector<SceneObject*>* becameInactive);
   bool ParentActive() const;
+
+  // The world placement is cached and recomputed after a change here or above. A dirty object
+  // has only dirty descendants, so marking stops at the first one already dirty.
+  struct WorldPlacement {
+    Vec3 pos;
+    Quat rot;
+    Vec3 scale{1, 1, 1};
+  };
+  const WorldPlacement& World() const {
+    if (!worldValid_) UpdateWorld();
+    return world_;
+  }
+  void UpdateWorld() const;
+  void MarkDirty() {
+    if (!worldValid_) return;
+    worldValid_ = false;
+    for (auto& ch : children_) ch->MarkDirty();
+  }
+  mutable WorldPlacement world_;
+  mutable bool worldValid_ = false;
 
   std::string name_;
   std::string tag_ = "Untagged";

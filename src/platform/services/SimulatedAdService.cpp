@@ -32,6 +32,7 @@ void SimulatedAdService::ShowInterstitial() {
   if (!interstitialLoaded_ || showing_) return;
   interstitialLoaded_ = false;
   showing_ = true;
+  shownChannel_ = 1;
   Schedule(0, What::Event, 1, AdEventKind::Opened);
   Schedule(settings_.displaySeconds, What::Event, 1, AdEventKind::Closed);
 }
@@ -40,9 +41,20 @@ void SimulatedAdService::ShowRewarded() {
   if (!rewardedLoaded_ || showing_) return;
   rewardedLoaded_ = false;
   showing_ = true;
+  shownChannel_ = 2;
   Schedule(0, What::Event, 2, AdEventKind::Opened);
   Schedule(settings_.displaySeconds, What::Event, 2, AdEventKind::Reward);
   Schedule(settings_.displaySeconds, What::Event, 2, AdEventKind::Closed);
+}
+
+void SimulatedAdService::CloseShown() {
+  if (!showing_) return;
+  int channel = shownChannel_;
+  std::erase_if(pending_, [channel](const Pending& p) {
+    return p.what == What::Event && p.channel == channel &&
+           (p.kind == AdEventKind::Closed || p.kind == AdEventKind::Reward);
+  });
+  Schedule(0, What::Event, channel, AdEventKind::Closed);
 }
 
 void SimulatedAdService::Pump(double realSeconds) {

@@ -36,6 +36,8 @@ class SimulatedAdService : public AdService {
   bool IsRewardedLoaded() const override { return rewardedLoaded_; }
   void ShowRewarded() override;
   void Pump(double realSeconds) override;
+  // The player taps the ad away: it closes at the next pump, a rewarded video without its reward.
+  void CloseShown();
 
   bool Showing() const { return showing_; }
   int BannerFlags() const { return bannerFlags_; }
@@ -49,6 +51,7 @@ class SimulatedAdService : public AdService {
     int channel;  // 0 banner, 1 interstitial, 2 rewarded
     AdEventKind kind;
   };
+  int shownChannel_ = 0;
   void Schedule(double delay, What what, int channel = 0, AdEventKind kind = AdEventKind::Other);
   void Deliver(const Pending& p);
 

@@ -1,5 +1,7 @@
 #include "platform/store/ProgressStore.h"
 
+#include <chrono>
+
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -56,7 +58,10 @@ void ProgressStore::Flush() {
   std::vector<std::string> failures;
   {
     std::unique_lock<std::mutex> lock(mu_);
+    flushing_ = true;
+    wake_.notify_all();
     idle_.wait(lock, [this] { return !pending_ && !saving_; });
+    flushing_ = false;
     failures.swap(failures_);
   }
   if (log_)
@@ -76,6 +81,9 @@ void ProgressStore::WriterLoop() {
       if (stop_) return;
       continue;
     }
+    // Let a burst of changes settle into one save.
+    auto delay = std::chrono::duration<double>(saveDelay_);
+    wake_.wait_for(lock, delay, [this] { return stop_ || flushing_; });
     // Only the newest snapshot matters; older ones were replaced while we waited.
     std::unique_ptr<StoreValues> snapshot = std::move(pending_);
     saving_ = true;

@@ -54,6 +54,9 @@ class ProgressStore {
   // Waits until every change so far is saved (at exit, and in tests).
   void Flush();
   int SavesCompleted() const;
+  // How long the writer gathers changes before it saves (a counter may change every frame);
+  // Flush and the destructor cut it short.
+  void SetSaveDelay(double seconds) { saveDelay_ = seconds; }
 
  private:
   void WriterLoop();
@@ -67,6 +70,8 @@ class ProgressStore {
   std::unique_ptr<StoreValues> pending_;  // the latest snapshot not yet saved
   bool saving_ = false;
   bool stop_ = false;
+  bool flushing_ = false;
+  double saveDelay_ = 0.5;
   int saves_ = 0;
   std::vector<std::string> failures_;  // save errors, logged on the frame thread
   std::thread writer_;

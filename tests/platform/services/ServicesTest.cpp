@@ -63,6 +63,19 @@ TEST(Services, SimulatedAdsLoadShowAndCloseOnTheirOwnClock) {
   ads.Pump(1.5);
   EXPECT_EQ(events, (std::vector<std::string>{"r:Opened", "r:Reward", "r:Closed"}));
 
+  // Tapped away early: closed at the next pump, and no reward.
+  events.clear();
+  ads.Pump(2.0);
+  ASSERT_TRUE(ads.IsRewardedLoaded());
+  ads.ShowRewarded();
+  ads.Pump(0.01);
+  ads.CloseShown();
+  ads.Pump(0.01);
+  EXPECT_EQ(events, (std::vector<std::string>{"r:Opened", "r:Closed"}));
+  EXPECT_FALSE(ads.Showing());
+  ads.Pump(5);
+  EXPECT_EQ(events.size(), 2u) << "nothing more arrives from the closed video";
+
   SimulatedAdService::Settings off;
   off.enabled = false;
   SimulatedAdService none(off);
