@@ -240,3 +240,20 @@ test("stored values that are not 32-bit integers are set aside and named; good o
   }
   await context.close();
 });
+
+test("a browser without WebGL 2 gets a message in place of the loading indicator", async () => {
+  const { context, page } = await phone(1);
+  await context.addInitScript(() => {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : get.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(base + "?noads");
+  await page.waitForFunction(() => document.getElementById("loading").classList.contains("failed"), null,
+                             { timeout: 30000 });
+  const text = await page.evaluate(() => document.getElementById("status").textContent);
+  assert.match(text, /cannot start:\n.*no WebGL 2 context/);
+  assert.equal(await page.evaluate(() => window.squadrunFirstFrameMs), undefined, "nothing is drawn");
+  await context.close();
+});
