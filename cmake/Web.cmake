@@ -87,7 +87,7 @@ function(squadrun_web_targets)
     add_custom_command(OUTPUT ${font}
       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-font
       COMMAND ${SQUADRUN_SYSTEM_PYTHON} -m fontTools.subset ${SQUADRUN_WEB_FONT} --unicodes=U+0020-007E
-              --layout-features= --no-hinting --output-file=${font}
+              --layout-features= --no-hinting --drop-tables+=FFTM --output-file=${font}
       DEPENDS ${SQUADRUN_WEB_FONT} VERBATIM)
     add_custom_target(squadrun-web-font DEPENDS ${font})
   endif()
