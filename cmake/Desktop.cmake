@@ -16,7 +16,7 @@ endif()
 set(SQUADRUN_DESKTOP OFF)
 if(TARGET glfw AND SQUADRUN_GLES_FOUND AND SQUADRUN_OPENAL_FOUND AND SQUADRUN_STB_FOUND)
   set(SQUADRUN_DESKTOP ON)
-else()
+elseif(NOT EMSCRIPTEN)
   message(STATUS "squadrun: desktop front end not built (needs libglfw3-dev, libgles-dev, libopenal-dev, "
                  "libstb-dev: tools/install-deps desktop)")
 endif()

@@ -80,13 +80,14 @@ void BuildConsent(Runtime& rt) {
   MakeAdsManager(rt);
   SceneObject& canvas = MakeCanvas(rt, "Canvas");
   auto& policy = canvas.AddComponent<game::PrivacyPolicy>();
+  SceneObject& panel = Panel(rt, canvas, "ConsentPanel", {0.1f, 0.12f, 0.2f}, 0.92f);
+  panel.SetActive(false);
+  // After the panel, so it is drawn over it.
   SceneObject& logo = rt.CreateObject("Logo", &canvas);
   auto& lr = logo.AddComponent<platform::UiRect>();
   lr.anchoredPosition = {0, 200};
   lr.sizeDelta = {300, 120};
   logo.AddComponent<platform::TextLabel>("<b>SQUAD RUN</b>").fontSize = 56;
-  SceneObject& panel = Panel(rt, canvas, "ConsentPanel", {0.1f, 0.12f, 0.2f}, 0.92f);
-  panel.SetActive(false);
   MakeLabel(rt, panel, "ConsentText", "We use your data to show ads.\nPlease accept our privacy policy.",
             {0.5f, 0.6f}, {0, 0}, 26);
   MakeButton(rt, panel, kAcceptButton, "ACCEPT", &policy, "PrivacyAccepted", {0.5f, 0.35f}, {0, 0},
