@@ -174,6 +174,8 @@ void App::Frame(double seconds) {
     for (int i = 0; i < options_.speed && sessionRunning_; ++i) sessionRunning_ = session_->Step();
   } else {
     rt_->Frame(options_.fixedStep ? 1.0 / 60 : seconds);
+    // A tap on the ad panel closes it, as its text says.
+    if (ads_ && ads_->Showing() && rt_->GetInput().PointerWentDown()) ads_->CloseShown();
   }
   store_->AfterFrame();
   if (!drawn_) {
