@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/FrontEnd.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "game/shell/MGameManager.h"
@@ -124,19 +125,8 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::shared_ptr<const
   renderer->SetBeforeDraw([self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); });
   rt.AddSubsystem(std::move(renderer));
 
-  if (options.autoplay) {
-    sim::SessionOptions so;
-    so.level = options.level;
-    so.seed = options.seed;
-    so.driver = sim::Driver::Autoplay;
-    so.maxSeconds = 36000;
-    g->session_ = std::make_unique<sim::Session>(rt, so);
-    g->sessionRunning_ = true;
-  } else {
-    rt.GetRandom().Seed(options.seed);
-    if (options.level > 0) rt.Store().Write(game::keys::kLevel, options.level);
-    rt.LoadScene(0);
-  }
+  g->session_ = frontend::StartGame(rt, options.level, options.seed, options.autoplay);
+  g->sessionRunning_ = g->session_ != nullptr;
   return g;
 }
 
@@ -152,8 +142,7 @@ void Game::Step(double seconds) {
     return;
   }
   rt_->Frame(seconds);
-  // A tap on the ad panel closes it, as a real one would.
-  if (ads_ && ads_->Showing() && rt_->GetInput().PointerWentDown()) ads_->CloseShown();
+  frontend::CloseAdOnTap(*rt_, ads_);
 }
 
 void Game::TogglePause() {
@@ -168,21 +157,7 @@ void Game::TogglePause() {
 }
 
 void Game::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
-  r.overlayText =
-      ads_ && ads_->Showing() ? "<size=30>ADVERTISEMENT</size>\n\n<size=22>tap or wait to close</size>" : "";
-  platform::Camera* cam = platform::Camera::Main(rt);
-  if (!cam) return;
-  // The squad's counter rides above the squad.
-  if (game::Formation* f = game::Formation::Instance(rt); f && f->squadAmountText) {
-    if (auto* rect = f->squadAmountText->Owner().GetComponent<platform::UiRect>())
-      rect->SetScreenPosition(cam->WorldToScreen(f->Owner().Position() + Vec3{0, 2.6f, 0}));
-  }
-  // Each gate shows what it gives.
-  for (game::AddPlayers* g : rt.FindObjectsOfType<game::AddPlayers>()) {
-    std::string text =
-        g->spawnPlayers == 1 ? "x" + std::to_string(g->multiply) : "+" + std::to_string(g->spawnPlayers);
-    r.AddWorldLabel({g->Owner().Position() + Vec3{0, 1.4f, 0}, text, 1.1f, {1, 1, 1}});
-  }
+  frontend::PinWorldLabels(rt, r, ads_);
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "common/FrontEnd.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "game/control/DragController.h"
@@ -136,19 +137,8 @@ std::unique_ptr<App> App::Create(const Options& options, std::string& error) {
   rt.AddSubsystem(std::move(renderer));
   app->canvas_->Attach(rt);
 
-  if (options.autoplay) {
-    sim::SessionOptions so;
-    so.level = options.level;
-    so.seed = options.seed;
-    so.driver = sim::Driver::Autoplay;
-    so.maxSeconds = 36000;
-    app->session_ = std::make_unique<sim::Session>(rt, so);
-    app->sessionRunning_ = true;
-  } else {
-    rt.GetRandom().Seed(options.seed);
-    if (options.level > 0) rt.Store().Write(game::keys::kLevel, options.level);
-    rt.LoadScene(0);
-  }
+  app->session_ = frontend::StartGame(rt, options.level, options.seed, options.autoplay);
+  app->sessionRunning_ = app->session_ != nullptr;
   return app;
 }
 
@@ -175,7 +165,7 @@ void App::Frame(double seconds) {
   } else {
     rt_->Frame(options_.fixedStep ? 1.0 / 60 : seconds);
     // A tap on the ad panel closes it, as its text says.
-    if (ads_ && ads_->Showing() && rt_->GetInput().PointerWentDown()) ads_->CloseShown();
+    frontend::CloseAdOnTap(*rt_, ads_);
   }
   store_->AfterFrame();
   if (!drawn_) {
@@ -184,21 +174,9 @@ void App::Frame(double seconds) {
   }
 }
 
-// The same world-anchored UI as the desktop's: the squad counter and each gate's value.
+// The world-anchored UI, shared with the desktop.
 void App::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
-  r.overlayText =
-      ads_ && ads_->Showing() ? "<size=30>ADVERTISEMENT</size>\n\n<size=22>tap or wait to close</size>" : "";
-  platform::Camera* cam = platform::Camera::Main(rt);
-  if (!cam) return;
-  if (game::Formation* f = game::Formation::Instance(rt); f && f->squadAmountText) {
-    if (auto* rect = f->squadAmountText->Owner().GetComponent<platform::UiRect>())
-      rect->SetScreenPosition(cam->WorldToScreen(f->Owner().Position() + Vec3{0, 2.6f, 0}));
-  }
-  for (game::AddPlayers* g : rt.FindObjectsOfType<game::AddPlayers>()) {
-    std::string text =
-        g->spawnPlayers == 1 ? "x" + std::to_string(g->multiply) : "+" + std::to_string(g->spawnPlayers);
-    r.AddWorldLabel({g->Owner().Position() + Vec3{0, 1.4f, 0}, text, 1.1f, {1, 1, 1}});
-  }
+  frontend::PinWorldLabels(rt, r, ads_);
 }
 
 std::string App::StateJson() const {
