@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
+#include "sim/Args.h"
 #include "sim/Session.h"
 
 namespace desktop {
@@ -31,36 +32,27 @@ using platform::Runtime;
 using platform::SceneObject;
 using platform::Vec3;
 
-namespace {
-bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  long long v = std::strtoll(s, &end, 10);
-  if (!s[0] || *end || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-}  // namespace
-
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     long long n = 0;
     if (a == "--level") {
-      if (!v || !ParseInt(v, 1, 20, n)) return error = "--level takes a level from 1 to 20", false;
+      if (!v || !sim::ParseInt(v, 1, 20, n)) return error = "--level takes a level from 1 to 20", false;
       o.level = static_cast<int>(n), ++i;
     } else if (a == "--store") {
       if (!v || !*v) return error = "--store takes a file path", false;
       o.storePath = v, ++i;
     } else if (a == "--frames") {
-      if (!v || !ParseInt(v, 1, 1000000, n))
+      if (!v || !sim::ParseInt(v, 1, 1000000, n))
         return error = "--frames takes a frame count from 1 to 1000000", false;
       o.frames = static_cast<int>(n), ++i;
     } else if (a == "--screenshot") {
       if (!v || !*v) return error = "--screenshot takes a .png file path", false;
       o.screenshot = v, ++i;
     } else if (a == "--seed") {
-      if (!v || !ParseInt(v, 0, (1LL << 62), n)) return error = "--seed takes a non-negative integer", false;
+      if (!v || !sim::ParseInt(v, 0, (1LL << 62), n))
+        return error = "--seed takes a non-negative integer", false;
       o.seed = static_cast<uint64_t>(n), ++i;
     } else if (a == "--no-ads") {
       o.noAds = true;

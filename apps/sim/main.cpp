@@ -11,6 +11,7 @@
 #include "platform/services/SimulatedAdService.h"
 #include "platform/store/FileStoreBackend.h"
 #include "platform/store/ProgressStore.h"
+#include "sim/Args.h"
 #include "sim/Session.h"
 
 namespace {
@@ -21,14 +22,6 @@ int Usage(const char* why) {
                "usage: squadrun-sim --level N [--store FILE] [--seed S] [--autoplay | --input FILE]\n"
                "                    [--max-seconds T] [--no-ads]\n");
   return 2;
-}
-
-bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  long long v = std::strtoll(s, &end, 10);
-  if (!s[0] || *end || v < lo || v > hi) return false;
-  out = v;
-  return true;
 }
 
 }  // namespace
@@ -48,7 +41,7 @@ int main(int argc, char** argv) {
     long long n = 0;
     if (a == "--level") {
       const char* v = value("--level");
-      if (!v || !ParseInt(v, 1, 20, n)) return Usage("--level takes a level from 1 to 20");
+      if (!v || !sim::ParseInt(v, 1, 20, n)) return Usage("--level takes a level from 1 to 20");
       options.level = static_cast<int>(n);
     } else if (a == "--store") {
       const char* v = value("--store");
@@ -56,7 +49,7 @@ int main(int argc, char** argv) {
       storePath = v;
     } else if (a == "--seed") {
       const char* v = value("--seed");
-      if (!v || !ParseInt(v, 0, (1LL << 62), n)) return Usage("--seed takes a non-negative integer");
+      if (!v || !sim::ParseInt(v, 0, (1LL << 62), n)) return Usage("--seed takes a non-negative integer");
       options.seed = static_cast<uint64_t>(n);
     } else if (a == "--autoplay") {
       autoplay = true;
@@ -66,7 +59,8 @@ int main(int argc, char** argv) {
       inputPath = v;
     } else if (a == "--max-seconds") {
       const char* v = value("--max-seconds");
-      if (!v || !ParseInt(v, 1, 36000, n)) return Usage("--max-seconds takes whole seconds from 1 to 36000");
+      if (!v || !sim::ParseInt(v, 1, 36000, n))
+        return Usage("--max-seconds takes whole seconds from 1 to 36000");
       options.maxSeconds = static_cast<double>(n);
     } else if (a == "--no-ads") {
       noAds = true;

@@ -22,6 +22,7 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
+#include "sim/Args.h"
 #include "sim/Session.h"
 
 #ifndef SQUADRUN_WEB_DATA
@@ -37,14 +38,6 @@ using platform::Runtime;
 using platform::Vec3;
 
 namespace {
-bool ParseInt(const char* s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  long long v = std::strtoll(s, &end, 10);
-  if (!s[0] || *end || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
-
 // The page hides its loading indicator and notes the time of the first drawn frame.
 EM_JS(void, sq_page_first_frame, (), {
   if (typeof window.squadrunFirstFrame == "function") window.squadrunFirstFrame();
@@ -65,14 +58,15 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     long long n = 0;
     if (a == "--level") {
-      if (!v || !ParseInt(v, 1, 20, n)) return error = "level takes a level from 1 to 20", false;
+      if (!v || !sim::ParseInt(v, 1, 20, n)) return error = "level takes a level from 1 to 20", false;
       o.level = static_cast<int>(n), ++i;
     } else if (a == "--speed") {
-      if (!v || !ParseInt(v, 1, 16, n))
+      if (!v || !sim::ParseInt(v, 1, 16, n))
         return error = "speed takes 1 to 16 frames per animation frame", false;
       o.speed = static_cast<int>(n), ++i;
     } else if (a == "--seed") {
-      if (!v || !ParseInt(v, 0, (1LL << 62), n)) return error = "seed takes a non-negative integer", false;
+      if (!v || !sim::ParseInt(v, 0, (1LL << 62), n))
+        return error = "seed takes a non-negative integer", false;
       o.seed = static_cast<uint64_t>(n), ++i;
     } else if (a == "--noads") {
       o.noAds = true;

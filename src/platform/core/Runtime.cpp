@@ -168,23 +168,7 @@ void Runtime::DoSceneLoad() {
 
   std::vector<SceneObject*> roots;
   for (auto& r : roots_) roots.push_back(r.get());
-  std::vector<Handle> comps;
-  for (SceneObject* r : roots) {
-    std::vector<SceneObject*> sub;
-    CollectSubtree(*r, sub);
-    for (SceneObject* o : sub)
-      for (auto& c : o->components_) comps.push_back(c->GetHandle());
-  }
-  // Creation for every active object, before any enabling or start.
-  for (Handle h : comps) {
-    auto* c = static_cast<Component*>(registry_.Resolve(h));
-    if (c && !c->created_ && c->owner_->activeInHierarchy_) {
-      c->created_ = true;
-      c->OnCreate();
-    }
-  }
-  for (Handle h : comps)
-    if (auto* c = static_cast<Component*>(registry_.Resolve(h))) Deliver(*c);
+  DispatchActivation(roots);
 }
 
 // ---- objects ----
@@ -481,17 +465,20 @@ void Runtime::Deliver(Component& c) {
 }
 
 void Runtime::OnActiveChanged(SceneObject& obj) {
-  obj.RecomputeActive(nullptr, nullptr);
+  obj.RecomputeActive();
   if (building_) return;
-  DispatchActivation(obj);
+  DispatchActivation({&obj});
 }
 
-void Runtime::DispatchActivation(SceneObject& root) {
-  std::vector<SceneObject*> sub;
-  CollectSubtree(root, sub);
+// Creation for every active object of the trees, before any enabling (and so any start).
+void Runtime::DispatchActivation(const std::vector<SceneObject*>& roots) {
   std::vector<Handle> comps;
-  for (SceneObject* o : sub)
-    for (auto& c : o->components_) comps.push_back(c->GetHandle());
+  for (SceneObject* root : roots) {
+    std::vector<SceneObject*> sub;
+    CollectSubtree(*root, sub);
+    for (SceneObject* o : sub)
+      for (auto& c : o->components_) comps.push_back(c->GetHandle());
+  }
   for (Handle h : comps) {
     auto* c = static_cast<Component*>(registry_.Resolve(h));
     if (c && !c->created_ && c->owner_->activeInHierarchy_) {

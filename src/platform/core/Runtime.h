@@ -197,7 +197,7 @@ class Runtime {
   void RunPendingStarts();
   void RunPhysicsStep();
   void FlushDestroyed();
-  void DispatchActivation(SceneObject& root);
+  void DispatchActivation(const std::vector<SceneObject*>& roots);
   void Deliver(Component& c);
   void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
   void DestroyNow(SceneObject& obj);
@@ -222,7 +222,6 @@ class Runtime {
   std::vector<Handle> destroyQueue_;
   size_t behaviourHoles_ = 0;
   bool building_ = false;  // a scene builder is running: creation waits until it is done
-  int dispatchDepth_ = 0;
 
   std::vector<SceneEntry> scenes_;
   int pendingScene_ = -1;

@@ -37,15 +37,9 @@ void SceneObject::SetActive(bool on) {
   if (GetRuntime()) GetRuntime()->OnActiveChanged(*this);
 }
 
-void SceneObject::RecomputeActive(std::vector<SceneObject*>* becameActive,
-                                  std::vector<SceneObject*>* becameInactive) {
-  bool now = activeSelf_ && !isTemplate_ && ParentActive();
-  if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
-    if (now && becameActive) becameActive->push_back(this);
-    if (!now && becameInactive) becameInactive->push_back(this);
-  }
-  for (auto& ch : children_) ch->RecomputeActive(becameActive, becameInactive);
+void SceneObject::RecomputeActive() {
+  activeInHierarchy_ = activeSelf_ && !isTemplate_ && ParentActive();
+  for (auto& ch : children_) ch->RecomputeActive();
 }
 
 void SceneObject::KeepAcrossLoads() {

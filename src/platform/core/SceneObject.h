@@ -139,7 +139,7 @@ class SceneObject final : public Object {
   friend class Runtime;
   SceneObject() = default;
   void AttachComponent(std::unique_ptr<Component> c);
-  void RecomputeActive(std::vector<SceneObject*>* becameActive, std::vector<SceneObject*>* becameInactive);
+  void RecomputeActive();
   bool ParentActive() const;
 
   // The world placement is cached and recomputed after a change here or above. A dirty object

@@ -17,7 +17,7 @@ TEST(Steering, ADragShiftsTheSquadSidewaysAndTheWallsStopIt) {
 
   // A long drag right ends at the wall: the runners stay on the track.
   for (int i = 0; i < 10; ++i) g.Drag(100, 400, 30);
-  float wall = Levels().empty() ? 5.0f : 5.0f;  // the mini level is 10 wide
+  const float wall = 5.0f;  // the mini level is 10 wide
   float maxRunnerX = -1e9f;
   SceneObject& squad = g.Squad()->Owner();
   for (int i = 0; i < squad.ChildCount(); ++i)

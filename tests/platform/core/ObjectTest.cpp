@@ -213,8 +213,6 @@ TEST(Objects, FieldsDumpAndSetByName) {
       {"sharedTarget", "Nowhere", "names no object"},
       {"list", nlohmann::json::array({"Squad", "Scenery"}), ""},
   };
-  SceneObject* scopeRoot = w.rt.FindObject("Scenery");
-  (void)scopeRoot;
   // Names resolve among the objects of a scope: use a root holding both scenery and squad.
   SceneObject& scope = w.rt.CreateObject("Scope");
   w.squad->SetParent(&scope);
