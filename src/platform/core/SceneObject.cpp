@@ -52,6 +52,7 @@ void SceneObject::KeepAcrossLoads() {
 
 void SceneObject::UpdateWorld() const {
   if (parent_) {
+    parent_->childrenDirty_ = false;
     const WorldPlacement& p = parent_->World();
     world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
     world_.rot = p.rot * localRotation_;
@@ -64,12 +65,12 @@ void SceneObject::UpdateWorld() const {
 
 void SceneObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkDirty();
+  Moved();
 }
 
 void SceneObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
-  MarkDirty();
+  Moved();
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
@@ -142,7 +143,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     self = rt->TakeRoot(*this);
   }
   parent_ = parent;
-  MarkDirty();
+  Moved();
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -359,9 +360,12 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
   bool reshaped = false;
   // Turning is rarer than moving: keep the axes while the rotation holds.
   if (!(rot == s.rotation)) {
+    Vec3 up = w.axis[1];
     Columns(rot, w.axis);
     s.rotation = rot;
-    reshaped = true;
+    // A capsule is its segment along the up axis: turning about that axis leaves it as it was.
+    reshaped =
+        v.shape != TriggerVolume::Shape::Capsule || w.kind != WorldShape::Kind::Capsule || !(w.axis[1] == up);
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
   bool bad;
@@ -397,6 +401,35 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
   return moved || reshaped;
 }
 
+bool PhysicsWorld::ShapeHolds(VolumeSlot& s) {
+  const TriggerVolume& v = *s.volume;
+  const SceneObject& o = *s.owner;
+  const SceneObject* parent = o.Parent();
+  uint32_t parentVersion = 0;
+  if (parent) {
+    if (parent != versionParent_) {
+      versionParent_ = parent;
+      versionOfParent_ = parent->WorldTransformVersion();
+    }
+    parentVersion = versionOfParent_;
+  }
+  bool holds = s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
+               s.parentVersion == parentVersion && s.kindMadeFrom == static_cast<int>(v.shape) &&
+               s.centerMadeFrom == v.center && s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius &&
+               s.heightMadeFrom == v.height;
+  if (holds) return true;
+  s.placed = true;
+  s.localVersion = o.LocalTransformVersion();
+  s.parent = parent;
+  s.parentVersion = parentVersion;
+  s.kindMadeFrom = static_cast<int>(v.shape);
+  s.centerMadeFrom = v.center;
+  s.sizeMadeFrom = v.size;
+  s.radiusMadeFrom = v.radius;
+  s.heightMadeFrom = v.height;
+  return false;
+}
+
 void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
   s.warned = true;
   const TriggerVolume& v = *s.volume;
@@ -408,6 +441,7 @@ void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
 void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
   cachedParent_ = nullptr;
+  versionParent_ = nullptr;
   double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
   size_t live = 0;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
@@ -421,7 +455,7 @@ void PhysicsWorld::RefreshVolumes() {
     int layerBefore = s.layer;
     s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
-    bool changed = ComputeShape(s);
+    bool changed = !ShapeHolds(s) && ComputeShape(s);
     // A volume that was not live at the last step gets its first test now.
     s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
                  s.layer == layerBefore;
@@ -483,7 +517,15 @@ void PhysicsWorld::SortAndSplit() {
     std::sort(sorted_.begin(), sorted_.end(), less);
     axisChanged_ = false;
   } else {
-    for (size_t i = 1; i < sorted_.size(); ++i) {
+    // A squad turning round reverses its order along the axis: insertion sort would then be
+    // quadratic. Mostly descending is reversed first, and past n log n moves a full sort takes
+    // over. Keys are distinct (the slot breaks ties), so every way gives the same order.
+    const size_t n = sorted_.size();
+    size_t descents = 0;
+    for (size_t i = 1; i < n; ++i) descents += less(sorted_[i], sorted_[i - 1]) ? 1 : 0;
+    if (descents > n / 2) std::reverse(sorted_.begin(), sorted_.end());
+    size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
+    for (size_t i = 1; i < n; ++i) {
       SweepEntry e = sorted_[i];
       size_t j = i;
       while (j > 0 && less(e, sorted_[j - 1])) {
@@ -491,6 +533,12 @@ void PhysicsWorld::SortAndSplit() {
         --j;
       }
       sorted_[j] = e;
+      size_t moved = i - j;
+      if (moved > budget) {
+        std::sort(sorted_.begin(), sorted_.end(), less);
+        break;
+      }
+      budget -= moved;
     }
   }
   order_.clear();

@@ -95,6 +95,15 @@ class PhysicsWorld : public Subsystem {
     Aabb box;
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
+    // What the shape was last made from: while the placement versions and the volume's own
+    // fields hold, the shape holds too and is not made again.
+    bool placed = false;
+    uint32_t localVersion = 0;
+    uint32_t parentVersion = 0;
+    const SceneObject* parent = nullptr;
+    int kindMadeFrom = 0;
+    Vec3 centerMadeFrom, sizeMadeFrom;
+    float radiusMadeFrom = 0, heightMadeFrom = 0;
   };
   struct Contact {
     uint64_t key;  // lower serial in the high half: sorting gives registration order
@@ -151,6 +160,8 @@ class PhysicsWorld : public Subsystem {
   // True when the world shape changed. Inlined into the refresh loop so that what it writes
   // is read back from registers, not from stores still in flight.
   [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s);
+  // True when nothing the shape is made from changed since it was last made.
+  [[gnu::always_inline]] inline bool ShapeHolds(VolumeSlot& s);
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   void SortAndSplit();
   void FindPairs();
@@ -174,6 +185,8 @@ class PhysicsWorld : public Subsystem {
 
   const SceneObject* cachedParent_ = nullptr;
   Pose cachedParentPose_;
+  const SceneObject* versionParent_ = nullptr;
+  uint32_t versionOfParent_ = 0;
 
   int axis_ = 2;
   int nextAxis_ = 2;
