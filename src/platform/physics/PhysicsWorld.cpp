@@ -542,11 +542,12 @@ void PhysicsWorld::SortAndSplit() {
     }
   }
   order_.clear();
-  for (auto& l : byLayer_) l.clear();
+  for (auto& l : moving_) l.clear();
+  for (auto& l : still_) l.clear();
   layersPresent_ = 0;
   for (const SweepEntry& e : sorted_) {
     order_.push_back(e.slot);
-    byLayer_[e.layer].push_back(e);
+    (e.isStatic ? still_ : moving_)[e.layer].push_back(e);
     layersPresent_ |= 1u << e.layer;
   }
   if (nextAxis_ != axis_) {
@@ -565,52 +566,72 @@ void PhysicsWorld::Consider(const SweepEntry& a, const SweepEntry& b) {
   if (ShapesOverlap(va.shape, vb.shape)) found_.push_back(MakeContact(a.slot, b.slot));
 }
 
-void PhysicsWorld::FindPairs() {
-  found_.clear();
-  for (int la = 0; la < kLayerCount; ++la) {
-    if (!((layersPresent_ >> la) & 1u)) continue;
-    const auto& A = byLayer_[la];
-    if (LayersCollide(la, la)) {
-      for (size_t i = 0; i < A.size(); ++i)
-        for (size_t j = i + 1; j < A.size() && A[j].lo <= A[i].hi; ++j) Consider(A[i], A[j]);
-    }
-    for (int lb = la + 1; lb < kLayerCount; ++lb) {
-      if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
-      const auto& B = byLayer_[lb];
-      // Two sorted lists swept together: each pair whose intervals overlap meets once.
-      size_t i = 0, j = 0;
-      while (i < A.size() && j < B.size()) {
-        if (A[i].lo <= B[j].lo) {
-          for (size_t k = j; k < B.size() && B[k].lo <= A[i].hi; ++k) Consider(A[i], B[k]);
-          ++i;
-        } else {
-          for (size_t k = i; k < A.size() && A[k].lo <= B[j].hi; ++k) Consider(B[j], A[k]);
-          ++j;
-        }
-      }
+void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = i + 1; j < a.size() && a[j].lo <= a[i].hi; ++j) Consider(a[i], a[j]);
+}
+
+void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b) {
+  // Two sorted lists swept together: each pair whose intervals overlap meets once.
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].lo <= b[j].lo) {
+      for (size_t k = j; k < b.size() && b[k].lo <= a[i].hi; ++k) Consider(a[i], b[k]);
+      ++i;
+    } else {
+      for (size_t k = i; k < a.size() && a[k].lo <= b[j].hi; ++k) Consider(b[j], a[k]);
+      ++j;
     }
   }
 }
 
+void PhysicsWorld::FindPairs() {
+  found_.clear();
+  for (int la = 0; la < kLayerCount; ++la) {
+    if (!((layersPresent_ >> la) & 1u)) continue;
+    if (LayersCollide(la, la)) {
+      SweepSelf(moving_[la]);
+      SweepBoth(moving_[la], still_[la]);
+    }
+    for (int lb = la + 1; lb < kLayerCount; ++lb) {
+      if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
+      SweepBoth(moving_[la], moving_[lb]);
+      SweepBoth(moving_[la], still_[lb]);
+      SweepBoth(still_[la], moving_[lb]);
+    }
+  }
+}
+
+bool PhysicsWorld::LiveThisStep(const Contact& c) const {
+  if (!Holds(c)) return false;
+  const VolumeSlot& a = slots_[c.slotLo];
+  const VolumeSlot& b = slots_[c.slotHi];
+  return a.live && b.live && !a.switchedOff && !b.switchedOff;
+}
+
 void PhysicsWorld::DiffContacts() {
-  // Pairs of two static volumes were not tested: they keep last step's answer.
+  // Pairs of two static volumes were not tested: they keep last step's answer. They come in
+  // key order already; only the tested ones need sorting before the two are merged.
+  auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
+  std::sort(found_.begin(), found_.end(), byKey);
+  const auto tested = static_cast<std::ptrdiff_t>(found_.size());
   for (const Contact& c : contacts_)
-    if (StillLive(c) && slots_[c.slotLo].isStatic && slots_[c.slotHi].isStatic) found_.push_back(c);
-  std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    if (LiveThisStep(c) && slots_[c.slotLo].isStatic && slots_[c.slotHi].isStatic) found_.push_back(c);
+  std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
   events_.clear();
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
     if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
       // Gone from the set: an exit, unless a volume went away or was switched off.
-      if (StillLive(contacts_[i])) events_.push_back({EventKind::Exit, false, contacts_[i]});
+      if (LiveThisStep(contacts_[i])) events_.push_back({EventKind::Exit, false, contacts_[i]});
       ++i;
     } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
       events_.push_back({EventKind::Enter, false, found_[j]});
       ++j;
     } else {
       // Switched off and on since the last step: the pair enters anew.
-      bool fresh = !StillLive(contacts_[i]);
+      bool fresh = !LiveThisStep(contacts_[i]);
       events_.push_back({fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]});
       ++i;
       ++j;

@@ -166,6 +166,10 @@ class PhysicsWorld : public Subsystem {
   void SortAndSplit();
   void FindPairs();
   void Consider(const SweepEntry& a, const SweepEntry& b);
+  void SweepSelf(const std::vector<SweepEntry>& a);
+  void SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b);
+  // StillLive, from what this step's refresh found (no callback has run since).
+  bool LiveThisStep(const Contact& c) const;
   void DiffContacts();
   void ResolveBodies();
   void Report();
@@ -196,7 +200,10 @@ class PhysicsWorld : public Subsystem {
   std::vector<uint32_t> order_;   // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
   std::vector<SweepEntry> sorted_;
-  std::vector<SweepEntry> byLayer_[kLayerCount];
+  // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
+  // Two still ones are never swept against each other: their contact stands as it was.
+  std::vector<SweepEntry> moving_[kLayerCount];
+  std::vector<SweepEntry> still_[kLayerCount];
   uint32_t layersPresent_ = 0;
 
   std::vector<Contact> contacts_;  // last step's set, sorted by key

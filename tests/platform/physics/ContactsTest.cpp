@@ -303,6 +303,40 @@ TEST_F(PhysicsTest, AVolumeIsTestedAgainOnlyWhenWhatMakesItsShapeChanged) {
   }
 }
 
+TEST_F(PhysicsTest, APileOfStillVolumesKeepsItsContactsInOrderWhileOneOfThemMoves) {
+  // Pairs of still volumes keep their contact untested; the pairs of the one that moves are
+  // tested again. Reports come in one order whichever way each pair was found.
+  auto run = [](Vec3 moveTo) {
+    Runtime local;
+    Journal j;
+    std::vector<SceneObject*> pile;
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& o = local.CreateObject("V" + std::to_string(i));
+      o.SetPosition({0, 0, static_cast<float>(i) * 0.01f});
+      o.AddComponent<Recorder>().journal = &j;
+      o.AddComponent<TriggerVolume>();
+      pile.push_back(&o);
+    }
+    local.Frame(0.02);
+    j.lines.clear();
+    pile[2]->SetPosition(moveTo);
+    local.Frame(0.02);
+    EXPECT_EQ(local.Physics().LastStepStats().staticVolumes, 5);
+    return j.lines;
+  };
+  Lines stays;
+  for (int a = 0; a < 6; ++a)
+    for (int b = a + 1; b < 6; ++b) {
+      stays.push_back("V" + std::to_string(a) + " stay V" + std::to_string(b));
+      stays.push_back("V" + std::to_string(b) + " stay V" + std::to_string(a));
+    }
+  EXPECT_EQ(run({0.1f, 0, 0}), stays);
+  Lines away = stays;
+  for (std::string& line : away)
+    if (line.find("V2") != std::string::npos) line.replace(line.find("stay"), 4, "exit");
+  EXPECT_EQ(run({10, 0, 0}), away);
+}
+
 TEST_F(PhysicsTest, ARowThatTurnsRoundKeepsEveryContact) {
   // Turning the row reverses (or, part way round, reshuffles) the order along the sweep axis.
   for (float degrees : {180.0f, 170.0f, 90.0f, 45.0f}) {
