@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/render/Camera.h"

@@ -11,6 +11,7 @@
 #include "game/control/SideWall.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/ranged/AgentLauncher.h"
+#include "game/services/DyingSound.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
 #include "game/shell/LevelManager.h"

@@ -2,8 +2,13 @@
 
 #include <cmath>
 
+#include "game/encounters/OnTriggerActiveHurdle.h"
+#include "game/encounters/OnTriggerDisableObjects.h"
 #include "game/encounters/OnTriggerHurdle.h"
+#include "game/encounters/OnTriggerInstantiateParticles.h"
+#include "game/encounters/Swing.h"
 #include "game/shell/LevelManager.h"
+#include "game/shell/OnTriggerLevelComplete.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/MeshShape.h"
@@ -15,12 +20,6 @@ using platform::Runtime;
 using platform::SceneObject;
 using platform::ShapeKind;
 using platform::Vec3;
-
-void Swing::OnFrame() {
-  time_ += RT().FrameDeltaTime();
-  double a = amplitude * std::sin(2 * platform::kPi * (time_ / period + phase));
-  Owner().SetLocalEulerAngles({static_cast<float>(a), 0, 0});
-}
 
 namespace {
 void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
@@ -53,7 +52,7 @@ SceneObject& MakeHammer(Runtime& rt, SceneObject& level, const PlacedItem& item,
   Shape(post, ShapeKind::Box, {0.3f, 4, 0.3f}, {0.4f, 0.3f, 0.25f}, "hammerPost", {1.4f, 2, 0});
   SceneObject& pivot = rt.CreateObject("Pivot", &root);
   pivot.SetLocalPosition({0, 3.6f, 0});
-  pivot.AddComponent<Swing>();
+  pivot.AddComponent<game::Swing>();
   SceneObject& head = rt.CreateObject("Head", &pivot);
   head.SetTag("hammer");
   head.SetLocalPosition({0, -3.0f, 0});

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "platform/core/Runtime.h"
 #include "platform/services/Services.h"

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "game/services/DyingSound.h"
 #include "game/services/SoundsManager.h"
 #include "game/shell/MGameManager.h"
 #include "platform/audio/AudioDevice.h"
