@@ -10,8 +10,8 @@
 #include "game/encounters/FormationForEnemy.h"
 #include "game/shell/MGameManager.h"
 #include "game/squad/Formation.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 
 namespace {

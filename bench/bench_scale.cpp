@@ -7,8 +7,8 @@
 #include "content/Scenes.h"
 #include "game/StoreKeys.h"
 #include "game/control/DragController.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 #include "sim/Session.h"
 

@@ -5,6 +5,8 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/backends/headless/NullAudioDevice.h"
+#include "platform/backends/headless/RecordingHaptics.h"
 
 using namespace gametest;
 
