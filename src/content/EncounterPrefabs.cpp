@@ -1,5 +1,6 @@
 #include "content/EncounterPrefabs.h"
 
+#include "content/PrefabTable.h"
 #include "content/Sounds.h"
 #include "game/control/FollowWorld.h"
 #include "game/control/FollowWorldForEnemy.h"
@@ -220,6 +221,29 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
   setup.towerPos = links.towerPos;
   setup.tower = &tower;
   return root;
+}
+
+PrefabRows EncounterPrefabRows() {
+  return {
+      {"enemySquad",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeEnemySquad(c.rt, c.level, c.item, c.layout, c.fx, c.links, false);
+       }},
+      // Built switched off; the gameplay manager brings it in later.
+      {"secondEnemySquad",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         SceneObject& squad = MakeEnemySquad(c.rt, c.level, c.item, c.layout, c.fx, c.links, true);
+         if (!c.finds.secondEnemySquad) c.finds.secondEnemySquad = &squad;
+         return squad;
+       }},
+      {"tower",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeTowerSiege(c.rt, c.level, c.item, c.layout, c.fx, c.links);
+       }},
+  };
 }
 
 }  // namespace content
