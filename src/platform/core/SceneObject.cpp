@@ -63,14 +63,36 @@ void SceneObject::UpdateWorld() const {
   worldValid_ = true;
 }
 
+// While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
+void SceneObject::PositionChanged() {
+  ++localVersion_;
+  if (!worldValid_) return;  // its children are dirty already
+  if (parent_) {
+    const WorldPlacement& p = parent_->world_;
+    world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
+  } else {
+    world_.pos = localPosition_;
+  }
+  ++worldVersion_;
+  MarkChildrenDirty();
+}
+
+void SceneObject::RotationChanged() {
+  ++localVersion_;
+  if (!worldValid_) return;
+  world_.rot = parent_ ? parent_->world_.rot * localRotation_ : localRotation_;
+  ++worldVersion_;
+  MarkChildrenDirty();
+}
+
 void SceneObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Moved();
+  PositionChanged();
 }
 
 void SceneObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
-  Moved();
+  RotationChanged();
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {

@@ -52,12 +52,12 @@ class SceneObject final : public Object {
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    Moved();
+    PositionChanged();
   }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = q;
-    Moved();
+    RotationChanged();
   }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 d) { SetLocalRotation(Quat::Euler(d)); }
@@ -169,6 +169,9 @@ class SceneObject final : public Object {
     if (!worldValid_) return;
     worldValid_ = false;
     ++worldVersion_;
+    MarkChildrenDirty();
+  }
+  void MarkChildrenDirty() {
     // Children nobody has read since the last time are dirty already: not visiting them saves
     // a cache miss per child on every move of a parent whose children are never looked at.
     if (childrenDirty_) return;
@@ -179,6 +182,10 @@ class SceneObject final : public Object {
     ++localVersion_;
     MarkDirty();
   }
+  // A new local position or rotation. A cached placement is renewed in place (what the other
+  // part does not depend on stays), so an object moved and turned every frame is placed once.
+  void PositionChanged();
+  void RotationChanged();
   mutable WorldPlacement world_;
   mutable bool worldValid_ = false;
   // Every child is dirty (a new child starts dirty); cleared when one computes its placement.

@@ -65,6 +65,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
   s = VolumeSlot{};
   s.volume = &v;
   s.owner = v.GetOwner();
+  s.inTemplate = s.owner && s.owner->IsTemplate();
   s.serial = nextSerial_++;
   v.slot_ = static_cast<int>(slot);
 }
@@ -448,7 +449,7 @@ void PhysicsWorld::RefreshVolumes() {
     VolumeSlot& s = slots_[i];
     SweepEntry& key = keys_[i];
     key.live = 0;
-    if (!s.volume) continue;
+    if (!s.volume || s.inTemplate) continue;
     bool wasLive = s.live;
     s.live = s.volume->IsActiveAndEnabled();
     if (!s.live) continue;

@@ -94,7 +94,8 @@ class PhysicsWorld : public Subsystem {
     bool isStatic = false;
     bool switchedOff = false;  // went off since the last step: its contacts end silently
     bool solid = false;
-    bool warned = false;  // bad content already reported
+    bool warned = false;      // bad content already reported
+    bool inTemplate = false;  // on a template for good: never live, never read
     WorldShape shape;
     Aabb box;
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
