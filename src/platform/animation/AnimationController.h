@@ -50,21 +50,21 @@ struct ClipTrack {
   ClipChannel channel = ClipChannel::Position;
   // The target: a child of the controller's object by name, "a/b" for a grandchild; empty is
   // the controller's own object.
-  std::string target;
-  std::vector<Keyframe> keys;
+  std::string target{};
+  std::vector<Keyframe> keys{};
   // Keys are offsets added to (for Scale: factors multiplying) the value the target had when
   // the clip started.
   bool relative = false;
 };
 
 struct AnimationClip {
-  std::string name;
+  std::string name{};
   // The boolean parameter whose true state plays the clip (from its start each time it turns
   // true; held where it is while false). Empty: the default clip, playing whenever the
   // controller runs.
-  std::string parameter;
+  std::string parameter{};
   ClipWrap wrap = ClipWrap::Once;
-  std::vector<ClipTrack> tracks;
+  std::vector<ClipTrack> tracks{};
 };
 
 // A track's value at a time in the clip (linear between keys; before the first key, the first).

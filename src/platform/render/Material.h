@@ -18,7 +18,7 @@ class Runtime;
 enum class MaterialPattern { Plain = 0, Stripes = 1, Checker = 2, Bands = 3 };
 
 struct Material {
-  std::string name;
+  std::string name{};
   Vec3 colour{1, 1, 1};
   // 0 is lit by the scene's light; 1 glows in its own colour whatever the light (flat).
   float emissive = 0;

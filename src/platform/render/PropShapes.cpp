@@ -92,8 +92,8 @@ void PropPieces(ShapeKind kind, std::vector<PropPiece>& out) {
     case K::HelmetHorned:
       Shell(b, 0.7f);
       for (int side = -1; side <= 1; side += 2) {
-        Quat turn = AboutZ(-50.0f * static_cast<float>(side));
-        b.Add(K::Cone, {0.3f * static_cast<float>(side), 0.02f, 0}, {0.16f, 0.42f, 0.16f}, S::Trim, turn);
+        Quat turn = AboutZ(-40.0f * static_cast<float>(side));
+        b.Add(K::Cone, {0.3f * static_cast<float>(side), 0.22f, 0}, {0.16f, 0.5f, 0.16f}, S::Trim, turn);
       }
       break;
     case K::HelmetCrested:
@@ -107,14 +107,14 @@ void PropPieces(ShapeKind kind, std::vector<PropPiece>& out) {
     case K::HelmetWinged:
       Shell(b, 0.75f);
       for (int side = -1; side <= 1; side += 2)
-        b.Add(K::Box, {0.38f * static_cast<float>(side), 0.1f, -0.05f}, {0.06f, 0.5f, 0.36f}, S::Trim,
+        b.Add(K::Box, {0.38f * static_cast<float>(side), 0.2f, -0.05f}, {0.06f, 0.5f, 0.36f}, S::Trim,
               AboutZ(-25.0f * static_cast<float>(side)));
       break;
     case K::HelmetCrown:
-      b.Add(K::Cylinder, {0, -0.3f, 0}, {0.8f, 0.4f, 0.8f}, S::Main);
+      b.Add(K::Cylinder, {0, -0.25f, 0}, {0.8f, 0.5f, 0.8f}, S::Main);
       for (int i = 0; i < 6; ++i) {
         Quat around = Quat::AngleAxis(60.0f * static_cast<float>(i), {0, 1, 0});
-        b.Add(K::Cone, Vec3{0, 0.0f, 0} + around * Vec3{0, 0, 0.34f}, {0.14f, 0.2f, 0.14f}, S::Main);
+        b.Add(K::Cone, Vec3{0, 0.2f, 0} + around * Vec3{0, 0, 0.34f}, {0.14f, 0.4f, 0.14f}, S::Main);
         b.Add(K::Sphere, Vec3{0, -0.28f, 0} + around * Vec3{0, 0, 0.4f}, {0.08f, 0.08f, 0.08f}, S::Trim);
       }
       break;
