@@ -7,7 +7,7 @@ namespace {
 struct Builder {
   std::vector<PropPiece>& out;
   void Add(ShapeKind k, Vec3 centre, Vec3 size, PropSurface s, Quat turn = {}) {
-    out.push_back({k, Mat4::Trs(centre, turn, size), s});
+    out.push_back({k, centre, turn, size, s});
   }
 };
 

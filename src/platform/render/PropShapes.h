@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/math/Vec.h"
-#include "platform/render/GlMath.h"
 #include "platform/render/MeshShape.h"
 
 namespace platform {
@@ -16,7 +15,10 @@ enum class PropSurface { Main, Trim, Grip };
 
 struct PropPiece {
   ShapeKind kind;  // a primitive kind
-  Mat4 local;      // within the prop's unit cube
+  // Its placement within the prop's unit cube: scaled, turned, then moved.
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};
   PropSurface surface;
 };
 

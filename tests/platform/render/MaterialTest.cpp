@@ -93,7 +93,7 @@ TEST(ShapeKinds, NamesRoundTripAndUnknownNamesAreRefused) {
 void Bounds(const PropPiece& p, Vec3& lo, Vec3& hi) {
   for (int i = 0; i < 8; ++i) {
     Vec3 c{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
-    Vec3 w = p.local.TransformPoint(c);
+    Vec3 w = p.position + p.rotation * Scale(c, p.scale);
     lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
     hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
   }
@@ -114,7 +114,7 @@ TEST(PropShapes, EveryPropIsPiecesOfUnitMeshesInsideItsBoxAndNoTwoAlike) {
       EXPECT_TRUE(IsPrimitive(p.kind));
       main = main || p.surface == PropSurface::Main;
       Bounds(p, lo, hi);
-      Vec3 centre = p.local.TransformPoint({});
+      Vec3 centre = p.position;
       signature.insert(signature.end(), {static_cast<float>(p.kind), centre.x, centre.y, centre.z});
     }
     EXPECT_TRUE(main) << "nothing shows the prop's material";
