@@ -311,6 +311,29 @@ TEST_F(SceneDrawTest, SwappingAMaterialRedrawsTheShapeAndTheFigureInIt) {
   EXPECT_GT(checked.Count(wide, Near({0, 1, 1})), 800);
 }
 
+TEST_F(SceneDrawTest, ABodyShapedAsAPrimitiveIsDrawnAsOneAndAnUnknownShapeAsAFigure) {
+  int red = platform::Materials(rt_).Define({.name = "flatRed", .colour = {1, 0, 0}, .emissive = 1});
+  platform::SceneObject& crate = rt_.CreateObject("Crate");
+  crate.SetPosition({0, -1, 6});
+  auto& mesh = crate.AddComponent<platform::SkinnedMesh>();
+  mesh.shape = "box";
+  mesh.size = {2, 2, 2};
+  mesh.material = red;
+  // The box stands on the object's origin: solid red from its foot to its top.
+  Vec3 centre = Project(crate.Position() + Vec3{0, 1, 0});
+  PixelRect core = Around(centre, 40, 40);
+  int area = static_cast<int>(core.Size().x * core.Size().y);
+  EXPECT_EQ(Draw("body-box").Count(core, Near({1, 0, 0})), area);
+  mesh.shape = "dragon";
+  Image figure = Draw("body-unknown");
+  // Clothes in the material, legs a shade darker, around the hips.
+  int red1 = figure.Count(core, [](Vec3 c) { return c.x > 0.6f && c.y < 0.1f && c.z < 0.1f; });
+  EXPECT_GT(red1, area / 10) << "no figure drawn";
+  EXPECT_LT(red1, area * 9 / 10) << "still a box";
+  Draw("body-unknown-again");
+  EXPECT_EQ(rt_.GetLog().CountContaining("unknown shape \"dragon\""), 1u);
+}
+
 TEST_F(SceneDrawTest, WeaponsAndHelmetsAreDrawnAndRideOnTheFigure) {
   auto& table = platform::Materials(rt_);
   int gold = table.Define({.name = "gold", .colour = {1, 0.8f, 0}, .emissive = 1});
