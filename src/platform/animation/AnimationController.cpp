@@ -355,6 +355,7 @@ void AnimationController::AdvanceClips(float seconds) {
     if (!s.playing) continue;
     s.time += seconds;
     ApplyClip(i);
+    if (clip.wrap == ClipWrap::Once && s.time >= ClipDuration(clip)) s.playing = false;
   }
 }
 

@@ -36,7 +36,7 @@ enum class ClipChannel {
 
 // How a clip goes on past its last key.
 enum class ClipWrap {
-  Once = 0,      // holds the last key
+  Once = 0,      // ends on the last key
   Loop = 1,      // starts over from the first key
   PingPong = 2,  // plays backward to the first key, then forward again
 };
@@ -101,7 +101,8 @@ class AnimationController final : public Component {
   // Stops a clip where it is until its parameter turns true again (or Play).
   void Stop(std::string_view clip);
   // Whether a clip is playing: started and not stopped since (a parameter clip stops when its
-  // parameter turns false). A Once clip past its end still counts (it holds its last key).
+  // parameter turns false). A Once clip stops at its end, after writing its last keys, so what
+  // it moved may be moved by others afterwards.
   bool IsPlaying(std::string_view clip) const;
   // Seconds the clip has played since it started (frozen while the controller is off).
   float ClipTime(std::string_view clip) const;

@@ -108,9 +108,13 @@ TEST_F(ClipFixture, ADisabledControllerStartsItsDefaultClipWhenSwitchedOn) {
   anim.SetEnabled(true);
   Frames(25);
   ExpectNear(shape.colour, {1, 0.5f, 0.5f});
-  Frames(50);  // a Once clip holds its last key
+  Frames(50);  // a Once clip ends on its last key
   ExpectNear(shape.colour, {1, 0, 0});
-  EXPECT_TRUE(anim.IsPlaying("flash"));
+  EXPECT_FALSE(anim.IsPlaying("flash"));
+  // and leaves the colour to others from then on.
+  shape.colour = {0, 0, 1};
+  Frames(5);
+  EXPECT_EQ(shape.colour, Vec3(0, 0, 1));
 }
 
 TEST_F(ClipFixture, ParameterClipsStartEachTimeTheParameterTurnsTrueAndHoldWhileFalse) {
