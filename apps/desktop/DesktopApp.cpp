@@ -88,15 +88,10 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::shared_ptr<const
     rt.Audio().SetDevice(platform::OpenAudioOrNull(rt.GetLog(), clips));
 
   content::RegisterScenes(rt, std::move(levels));
-  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
-  if (!renderer->Ok()) {
-    error = "the renderer cannot start: " + renderer->Error();
-    return nullptr;
-  }
-  g->renderer_ = renderer.get();
   Game* self = g.get();
-  renderer->SetBeforeDraw([self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); });
-  rt.AddSubsystem(std::move(renderer));
+  g->renderer_ = frontend::AddRenderer(
+      rt, std::move(font), [self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); }, error);
+  if (!g->renderer_) return nullptr;
 
   g->session_ = frontend::StartGame(rt, options.level, options.seed, options.autoplay);
   g->sessionRunning_ = g->session_ != nullptr;

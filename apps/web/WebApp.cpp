@@ -104,14 +104,9 @@ std::unique_ptr<App> App::Create(const Options& options, std::string& error) {
   app->canvas_->OnFirstGesture([self] { self->StartSound(); });
 
   content::RegisterScenes(rt, std::move(levels));
-  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
-  if (!renderer->Ok()) {
-    error = "the renderer cannot start: " + renderer->Error();
-    return nullptr;
-  }
-  app->renderer_ = renderer.get();
-  renderer->SetBeforeDraw([self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); });
-  rt.AddSubsystem(std::move(renderer));
+  app->renderer_ = frontend::AddRenderer(
+      rt, std::move(font), [self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); }, error);
+  if (!app->renderer_) return nullptr;
   app->canvas_->Attach(rt);
 
   app->session_ = frontend::StartGame(rt, options.level, options.seed, options.autoplay);
