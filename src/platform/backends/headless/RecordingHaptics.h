@@ -2,8 +2,6 @@
 // tests can check the feel of a moment without a device.
 #pragma once
 
-#include <functional>
-
 #include "platform/services/Services.h"
 
 namespace platform {

@@ -2,7 +2,6 @@
 // was asked to open; one that is neither https nor a market address is refused with a log line.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@ namespace platform {
 
 class Log;
 
+// Opens nothing: keeps the addresses it accepted, the headless default.
 class RecordingUrlOpener : public UrlOpener {
  public:
   explicit RecordingUrlOpener(Log& log) : log_(log) {}

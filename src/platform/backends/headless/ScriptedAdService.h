@@ -2,7 +2,6 @@
 // is loaded and raises the service's events by hand, so ad flows run the same every time.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
