@@ -150,7 +150,7 @@ void Game::TogglePause() {
 
 void Game::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
   frontend::HandTheme(rt, r);
-  frontend::PinWorldLabels(rt, r, ads_);
+  frontend::ShowAdPanel(r, ads_);
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,

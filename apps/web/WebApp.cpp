@@ -168,10 +168,10 @@ void App::Frame(double seconds) {
   }
 }
 
-// The world-anchored UI, shared with the desktop.
+// What the renderer is handed before each draw, shared with the desktop.
 void App::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
   frontend::HandTheme(rt, r);
-  frontend::PinWorldLabels(rt, r, ads_);
+  frontend::ShowAdPanel(r, ads_);
 }
 
 std::string App::StateJson() const {
