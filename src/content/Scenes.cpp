@@ -116,7 +116,7 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   SceneObject& managers = rt.CreateObject("Managers");
   auto& gm = managers.AddComponent<game::MGameManager>();
   managers.AddComponent<game::FightingManager>();
-  rt.CreateObject("MouseInput").AddComponent<game::MouseInput>();
+  auto& mouseInput = rt.CreateObject("MouseInput").AddComponent<game::MouseInput>();
   MakeAdsManager(rt);
   SoundRig sound = MakeSoundManager(rt);
 
@@ -213,6 +213,7 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     setup.leader = rig.runningPlayer;
     setup.formation = rig.formation;
     setup.drag = &drag;
+    setup.input = &mouseInput;
     setup.endPoint = rig.endPoint;
     setup.follow = rig.follow;
     setup.camera = rig.camera;
