@@ -7,6 +7,7 @@
 #include "game/control/FollowPlayer.h"
 #include "game/control/MouseInput.h"
 #include "game/control/RunningPlayer.h"
+#include "game/shell/LevelProgress.h"
 #include "game/squad/Formation.h"
 #include "platform/store/ProgressStore.h"
 
@@ -35,6 +36,7 @@ void LevelSetup::OnCreate() {
     input->acceleration = kFollowRate;
   }
   if (endPoint) endPoint->SetPosition({0, 0, length + 60});
+  if (progress) progress->length = length;
   if (follow) follow->distance = {0, 0, -cameraOffset.z};
   if (camera) camera->SetLocalPosition({cameraOffset.x, cameraOffset.y, 0});
 }
@@ -51,6 +53,7 @@ void LevelSetup::Reflect(platform::Fields& f) {
   f("formation", formation);
   f("drag", drag);
   f("input", input);
+  f("progress", progress);
   f("endPoint", endPoint);
   f("follow", follow);
   f("camera", camera);

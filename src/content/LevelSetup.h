@@ -12,6 +12,7 @@
 namespace game {
 class DragController;
 class FollowPlayer;
+class LevelProgress;
 class MouseInput;
 class Formation;
 class RunningPlayer;
@@ -33,6 +34,7 @@ class LevelSetup : public platform::Behaviour {
   platform::Ref<game::Formation> formation;
   platform::Ref<game::DragController> drag;
   platform::Ref<game::MouseInput> input;
+  platform::Ref<game::LevelProgress> progress;
   platform::Ref<platform::SceneObject> endPoint;
   platform::Ref<game::FollowPlayer> follow;
   platform::Ref<platform::SceneObject> camera;
