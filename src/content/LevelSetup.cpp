@@ -15,8 +15,10 @@ namespace content {
 
 namespace {
 constexpr float kFactorScreens = 72;
-// Per second: a full step at any frame rate up to 120 frames a second.
-constexpr float kFollowRate = 120;
+// Per second: half the gap each frame at 60 frames a second. Not a full step, so a frame that
+// brings no pointer movement (a browser delivers touch moves out of step with its frames) only
+// halves the factor instead of zeroing it before the next move's shift.
+constexpr float kFollowRate = 30;
 }  // namespace
 
 // Runs when the level first becomes active: before the rig's behaviours start, so they start
@@ -30,8 +32,7 @@ void LevelSetup::OnCreate() {
     // A finger crossing 1/72 of the screen in one frame gives the full factor: a drag across a
     // third of it in 0.4 s or longer stays below that, so the squad moves with the finger's
     // distance; a flick saturates and moves it only a little, and a squad steered hard into a
-    // wall moves at most `steerSpeed` a frame past the touch. The filter follows its sample
-    // within a frame.
+    // wall moves at most `steerSpeed` a frame past the touch.
     input->scrollSpeed = kFactorScreens / static_cast<float>(std::max(1, RT().Screen().width));
     input->acceleration = kFollowRate;
   }

@@ -5,6 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
@@ -301,22 +302,30 @@ test("the server sends the compressed twin the request accepts, with its encodin
     { accept: "", encoding: undefined },
     { accept: "identity", encoding: undefined },
   ];
+  // Raw bytes, as they cross the wire (fetch would decode them).
+  const get = (file, headers = {}) => new Promise((done, fail) => {
+    http.get(base + file, { headers }, (res) => {
+      const parts = [];
+      res.on("data", (d) => parts.push(d));
+      res.on("end", () => done({ headers: res.headers, body: Buffer.concat(parts) }));
+    }).on("error", fail);
+  });
   const plain = fs.readFileSync(path.join(site, "squadrun-web.wasm"));
   for (const c of cases) {
-    const res = await fetch(base + "squadrun-web.wasm", { headers: { "accept-encoding": c.accept } });
-    const body = Buffer.from(await res.arrayBuffer());
-    assert.equal(res.headers.get("content-type"), "application/wasm", c.accept);
-    assert.equal(res.headers.get("content-encoding") ?? undefined, c.encoding, c.accept);
-    assert.equal(res.headers.get("vary"), "Accept-Encoding", c.accept);
+    const res = await get("squadrun-web.wasm", { "accept-encoding": c.accept });
+    const body = res.body;
+    assert.equal(res.headers["content-type"], "application/wasm", c.accept);
+    assert.equal(res.headers["content-encoding"], c.encoding, c.accept);
+    assert.equal(res.headers["vary"], "Accept-Encoding", c.accept);
     const decoded = c.encoding === "br" ? zlib.brotliDecompressSync(body)
                   : c.encoding === "gzip" ? zlib.gunzipSync(body) : body;
     assert.ok(decoded.equals(plain), `${c.accept}: the body decodes to the file`);
     if (c.encoding) assert.ok(body.length < plain.length / 2, `${c.accept}: ${body.length} of ${plain.length} bytes`);
   }
   for (const icon of ["icon-192.png", "icon-512.png"]) {
-    const res = await fetch(base + icon);
-    assert.equal(res.headers.get("content-type"), "image/png");
-    const png = Buffer.from(await res.arrayBuffer());
+    const res = await get(icon);
+    assert.equal(res.headers["content-type"], "image/png");
+    const png = res.body;
     const size = icon.match(/\d+/)[0];
     assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Number(size), Number(size)], icon);
   }
