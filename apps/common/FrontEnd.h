@@ -1,7 +1,9 @@
 // What the drawn front ends (desktop and web) share: how a game starts, with the bot or a
-// player, the theme and the ad panel handed to the renderer, and tapping an ad away.
+// player, the renderer and what it is handed before each draw (the theme, the ad panel), and
+// tapping an ad away.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +31,22 @@ inline std::unique_ptr<sim::Session> StartGame(platform::Runtime& rt, int level,
   if (level > 0) rt.Store().Write(game::keys::kLevel, level);
   rt.LoadScene(0);
   return nullptr;
+}
+
+// The GL renderer as the runtime's last subsystem, calling `beforeDraw` at the start of each
+// draw; null with the reason when it cannot start.
+inline platform::GlRenderer* AddRenderer(
+    platform::Runtime& rt, std::shared_ptr<const platform::Font> font,
+    std::function<void(platform::Runtime&, platform::GlRenderer&)> beforeDraw, std::string& error) {
+  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
+  if (!renderer->Ok()) {
+    error = "the renderer cannot start: " + renderer->Error();
+    return nullptr;
+  }
+  platform::GlRenderer* r = renderer.get();
+  r->SetBeforeDraw(std::move(beforeDraw));
+  rt.AddSubsystem(std::move(renderer));
+  return r;
 }
 
 // The renderer draws the theme the player chose in the menu.
