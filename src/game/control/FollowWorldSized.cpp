@@ -12,6 +12,8 @@ namespace game {
 namespace {
 // Smaller text is a smudge, not a number.
 constexpr float kSmallestReadable = 3;
+// Taller than a sixth of the screen, a value is no longer a label on the track.
+constexpr float kLargestShare = 1.0f / 6;
 }  // namespace
 
 void FollowWorldSized::OnStart() {
@@ -25,7 +27,9 @@ void FollowWorldSized::OnFrame() {
   platform::Vec3 at = lookAt->Position() + offset;
   platform::Vec3 screen = cam->WorldToScreen(at);
   float size = std::fabs(cam->WorldToScreen(at + platform::Vec3{0, worldHeight, 0}).y - screen.y);
-  bool shown = screen.z > cam->nearClip && size >= kSmallestReadable;
+  // A label passing the camera would grow to cover the whole view: it is gone by then.
+  float largest = static_cast<float>(RT().Screen().height) * kLargestShare;
+  bool shown = screen.z > cam->nearClip && size >= kSmallestReadable && size <= largest;
   if (label->IsEnabled() != shown) label->SetEnabled(shown);
   if (!shown) return;
   rect->SetScreenPosition(screen);

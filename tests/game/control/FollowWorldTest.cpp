@@ -82,6 +82,7 @@ TEST(FollowWorld, SizedLabelTakesItsSizeAtTheWorldPointAndHidesWhenUnreadable) {
       {"further ahead, smaller", {-3, 1, 60}, true},
       {"so far that the text would be a smudge", {0, 0, 4000}, false},
       {"behind the camera", {0, 5, -20}, false},
+      {"passing just in front of the camera, big enough to cover the view", {0, 3.6f, -9.5f}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

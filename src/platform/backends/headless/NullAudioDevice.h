@@ -32,6 +32,8 @@ class NullAudioDevice : public AudioDevice {
   bool IsPlaying(VoiceId voice) const override { return voices_.count(voice) > 0; }
   void SetListener(Vec3 position, Quat rotation) override;
   void Update(float realSeconds) override;
+  void SetMasterVolume(float volume) override { master_ = volume; }
+  float MasterVolume() const { return master_; }
 
   const std::vector<Call>& Calls() const { return calls_; }
   void ClearCalls() { calls_.clear(); }
@@ -52,6 +54,7 @@ class NullAudioDevice : public AudioDevice {
   std::vector<Call> calls_;
   VoiceId next_ = 1;
   Vec3 listener_;
+  float master_ = 1;
 };
 
 }  // namespace platform
