@@ -13,6 +13,7 @@
 #include "game/encounters/OnTriggerStartFight.h"
 #include "game/encounters/TowerController.h"
 #include "game/encounters/TowerFightTrigger.h"
+#include "game/ranged/EnemySHootingController.h"
 #include "game/ranged/LauncherShootingEnemy.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
@@ -172,6 +173,9 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
     archer.SetEulerAngles({0, 180, 0});
     auto& mesh = archer.AddComponent<platform::SkinnedMesh>();
     mesh.colour = {0.6f, 0.15f, 0.5f};
+    // Idle until the squad comes in range of the tower, then in their attack cycle.
+    archer.AddComponent<platform::AnimationController>();
+    archer.AddComponent<game::EnemySHootingController>();
     auto& launcher = archer.AddComponent<game::LauncherShootingEnemy>();
     launcher.timer = side < 0 ? 1.7f : 1.2f;
     launcher.target = links.squad;

@@ -4,6 +4,7 @@
 
 #include "content/EncounterPrefabs.h"
 #include "content/Sounds.h"
+#include "content/TrackExtras.h"
 #include "content/TrackProps.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
@@ -18,6 +19,7 @@
 #include "game/squad/Formation.h"
 #include "game/squad/RunningAgents.h"
 #include "game/util/Destroy.h"
+#include "game/util/HitByBullet.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/audio/SoundSource.h"
@@ -95,6 +97,7 @@ SceneObject& MakeRunnerTemplate(Runtime& rt, game::DragController& drag, SceneOb
   nav.radius = 0.5f;
   r.AddComponent<platform::AnimationController>();
   r.AddComponent<TriggerVolume>().SetCapsule({0, 0.7f, 0}, 0.3f, 1.4f);
+  r.AddComponent<game::HitByBullet>();
 
   SceneObject& body = rt.CreateObject("Body", &r);
   auto& mesh = body.AddComponent<platform::SkinnedMesh>();
@@ -298,6 +301,18 @@ SceneObject* MakeTrackPrefab(Runtime& rt, SceneObject& level, const PlacedItem& 
     made = &MakeEnemySquad(rt, level, item, layout, fx, FindEncounterLinks(rt), p == "secondEnemySquad");
   } else if (p == "tower") {
     made = &MakeTowerSiege(rt, level, item, layout, fx, FindEncounterLinks(rt));
+  } else if (p == "gunPost") {
+    made = &MakeGunPost(rt, level, item, layout);
+  } else if (p == "gunTower") {
+    made = &MakeGunTower(rt, level, item, fx);
+  } else if (p == "walkers") {
+    made = &MakeWalkers(rt, level, item, layout, fx);
+  } else if (p == "extraChunk") {
+    made = &MakeExtraChunk(rt, level, item, layout);
+  } else if (p == "cameraCut") {
+    made = &MakeCameraCut(rt, level, item, layout);
+  } else if (p == "introCamera") {
+    made = &MakeIntroCamera(rt, level, item);
   } else {
     error = "unknown prefab \"" + p + "\"";
     return nullptr;
