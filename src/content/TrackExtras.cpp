@@ -1,24 +1,21 @@
 #include "content/TrackExtras.h"
 
-#include <cmath>
-
 #include "content/EncounterPrefabs.h"
+#include "content/PrefabTable.h"
+#include "game/control/CameraIntro.h"
+#include "game/encounters/ActivateOnContact.h"
 #include "game/encounters/OnTriggerHurdle.h"
-#include "game/ranged/EnemyGunManager.h"
-#include "game/ranged/FiringGunManager.h"
+#include "game/encounters/PingPong.h"
 #include "game/squad/AddPlayers.h"
-#include "game/util/Destroy.h"
 #include "game/util/DisableAfterSeconds.h"
 #include "game/util/DisableAnimatorAfterTime.h"
 #include "game/util/DisableCameraAfterTime.h"
 #include "game/util/ExtraChunk.h"
-#include "game/util/GunBullet.h"
 #include "game/util/NavController.h"
 #include "game/util/SetDestination.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/navigation/NavAgent.h"
-#include "platform/physics/Body.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshShape.h"
@@ -30,29 +27,6 @@ using platform::Runtime;
 using platform::SceneObject;
 using platform::ShapeKind;
 using platform::Vec3;
-
-void ActivateOnContact::OnContactEnter(SceneObject& other) {
-  if (done || !other.CompareTag("MyPlayer")) return;
-  done = true;
-  for (auto& o : deactivate)
-    if (o) o->SetActive(false);
-  for (auto& o : activate)
-    if (o) o->SetActive(true);
-}
-
-void PingPong::OnFrame() {
-  Vec3 p = Owner().LocalPosition();
-  p.x += dir_ * speed * RT().FrameDeltaTime();
-  if (std::fabs(p.x) >= reach) {
-    p.x = std::copysign(reach, p.x);
-    dir_ = -dir_;
-  }
-  Owner().SetLocalPosition(p);
-}
-
-void CameraIntro::OnCreate() {
-  if (mainCam) mainCam->SetEnabled(false);
-}
 
 namespace {
 
@@ -68,29 +42,14 @@ platform::TriggerVolume& Box(SceneObject& o, Vec3 center, Vec3 size) {
   return v;
 }
 
-// A bullet: flies straight at `velocity` and goes at its first contact (taking a runner or an
-// enemy with it) or after `life` seconds.
-SceneObject& Bullet(Runtime& rt, Vec3 at, Vec3 velocity, float life) {
-  SceneObject& b = rt.CreateTemplate("Bullet");
-  b.SetPosition(at);
-  Shape(b, ShapeKind::Sphere, {0.3f, 0.3f, 0.3f}, {0.15f, 0.15f, 0.15f}, "bullet");
-  Box(b, {}, {0.3f, 0.3f, 0.3f});
-  auto& body = b.AddComponent<platform::Body>();
-  body.useGravity = false;
-  body.velocity = velocity;
-  b.AddComponent<game::Destroy>().delayTime = life;
-  b.AddComponent<game::GunBullet>();
-  return b;
-}
-
 // A trigger across the track that switches things when the squad arrives.
-ActivateOnContact& Tripwire(Runtime& rt, SceneObject& parent, const char* name, float z,
-                            const LevelSpec& layout) {
+game::ActivateOnContact& Tripwire(Runtime& rt, SceneObject& parent, const char* name, float z,
+                                  const LevelSpec& layout) {
   SceneObject& t = rt.CreateObject(name, &parent);
   t.SetLayer(kLayerEncounter);
   t.SetLocalPosition({0, 0, z});
   Box(t, {0, 1, 0}, {layout.width - 0.4f, 2, 1});
-  return t.AddComponent<ActivateOnContact>();
+  return t.AddComponent<game::ActivateOnContact>();
 }
 
 SceneObject* MainCamera(Runtime& rt) {
@@ -98,45 +57,6 @@ SceneObject* MainCamera(Runtime& rt) {
 }
 
 }  // namespace
-
-SceneObject& MakeGunPost(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout) {
-  const float side = item.x > 0 ? 1.0f : -1.0f;
-  const float half = layout.width / 2;
-  SceneObject& post = rt.CreateObject("GunPost", &level);
-  post.SetLocalPosition({side * (half + 0.9f), 0, item.z});
-  Shape(post, ShapeKind::Box, {0.8f, 1.8f, 0.8f}, {0.35f, 0.35f, 0.4f}, "gunPost", {0, 0.9f, 0});
-  Shape(post, ShapeKind::Cylinder, {0.25f, 1.2f, 0.25f}, {0.1f, 0.1f, 0.12f}, "gunBarrel",
-        {-side * 0.6f, 1.0f, 0});
-  SceneObject& muzzle = rt.CreateObject("Muzzle", &post);
-  // Inside the track, clear of the near wall, so the bullet is not stopped at once.
-  muzzle.SetLocalPosition({-side * 1.4f, 0.8f, 0});
-  auto& gun = post.AddComponent<game::EnemyGunManager>();
-  gun.bulletDelay = 0.9f;
-  gun.instantiatePoint = &muzzle;
-  gun.bulletTemplate =
-      &Bullet(rt, level.TransformPoint(post.LocalPosition() + muzzle.LocalPosition()), {-side * 14, 0, 0}, 2);
-  return post;
-}
-
-SceneObject& MakeGunTower(Runtime& rt, SceneObject& level, const PlacedItem& item, const Effects& fx) {
-  SceneObject& tower = rt.CreateObject("GunTower", &level);
-  tower.SetLocalPosition({item.x, 0, item.z});
-  Box(tower, {0, 1.25f, 0}, {1.2f, 2.5f, 1.2f});
-  Shape(tower, ShapeKind::Box, {1.2f, 2.5f, 1.2f}, {0.3f, 0.3f, 0.35f}, "gunTower", {0, 1.25f, 0});
-  Shape(tower, ShapeKind::Cylinder, {0.25f, 0.25f, 1.0f}, {0.1f, 0.1f, 0.12f}, "gunBarrel", {0, 0.8f, -0.8f});
-  auto& killer = tower.AddComponent<game::OnTriggerHurdle>();
-  killer.splash = fx.splash;
-  killer.groundSplash = fx.groundSplash;
-  SceneObject& muzzle = rt.CreateObject("Muzzle", &tower);
-  muzzle.SetLocalPosition({0, 0.8f, -1.2f});
-  auto& gun = tower.AddComponent<game::FiringGunManager>();
-  gun.bulletDelay = 0.7f;
-  gun.instantiatePoint = &muzzle;
-  // Two seconds of flight: the lane is dangerous for 24 ahead of the tower.
-  gun.bulletTemplate =
-      &Bullet(rt, level.TransformPoint(tower.LocalPosition() + muzzle.LocalPosition()), {0, 0, -12}, 2);
-  return tower;
-}
 
 SceneObject& MakeWalkers(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout,
                          const Effects& fx) {
@@ -172,7 +92,7 @@ SceneObject& MakeWalkers(Runtime& rt, SceneObject& level, const PlacedItem& item
   // Paces after a goal that shuttles over the track, a little further on.
   SceneObject& shuttle = rt.CreateObject("Shuttle", &crowd);
   shuttle.SetLocalPosition({0, 0, 6});
-  auto& pp = shuttle.AddComponent<PingPong>();
+  auto& pp = shuttle.AddComponent<game::PingPong>();
   pp.reach = half;
   pp.speed = 3;
   SceneObject& pacer = walker("Pacer", {half, 0, 6});
@@ -219,7 +139,7 @@ SceneObject& MakeCameraCut(Runtime& rt, SceneObject& level, const PlacedItem& it
   handBack.time = 1.5f;
   SceneObject* main = MainCamera(rt);
   handBack.mainCam = main;
-  ActivateOnContact& cut = Tripwire(rt, root, "CutTrigger", 0, layout);
+  game::ActivateOnContact& cut = Tripwire(rt, root, "CutTrigger", 0, layout);
   cut.activate.push_back(&cam);
   cut.deactivate.push_back(main);
   return root;
@@ -230,7 +150,7 @@ SceneObject& MakeIntroCamera(Runtime& rt, SceneObject& level, const PlacedItem& 
   cam.SetLocalPosition({0, 14, item.z - 20});
   cam.LookAt(level.TransformPoint({0, 0, item.z}));
   cam.AddComponent<platform::Camera>().fieldOfView = 60;
-  auto& intro = cam.AddComponent<CameraIntro>();
+  auto& intro = cam.AddComponent<game::CameraIntro>();
   auto& handBack = cam.AddComponent<game::DisableAfterSeconds>();
   handBack.delayTime = 2;
   if (SceneObject* main = MainCamera(rt)) {
@@ -238,6 +158,25 @@ SceneObject& MakeIntroCamera(Runtime& rt, SceneObject& level, const PlacedItem& 
     handBack.mainCam = intro.mainCam;
   }
   return cam;
+}
+
+PrefabRows TrackExtraPrefabRows() {
+  return {
+      {"walkers",
+       {},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeWalkers(c.rt, c.level, c.item, c.layout, c.fx);
+       }},
+      {"extraChunk",
+       {},
+       [](const BuildContext& c) -> SceneObject& { return MakeExtraChunk(c.rt, c.level, c.item, c.layout); }},
+      {"cameraCut",
+       {},
+       [](const BuildContext& c) -> SceneObject& { return MakeCameraCut(c.rt, c.level, c.item, c.layout); }},
+      {"introCamera",
+       {},
+       [](const BuildContext& c) -> SceneObject& { return MakeIntroCamera(c.rt, c.level, c.item); }},
+  };
 }
 
 }  // namespace content

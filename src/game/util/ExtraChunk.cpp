@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "platform/store/ProgressStore.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "game/util/Destroy.h"
 #include "game/util/DisableAfterSeconds.h"
 #include "game/util/DisableAfterTime.h"
