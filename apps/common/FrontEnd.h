@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Looks.h"
 #include "game/StoreKeys.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
@@ -36,9 +37,9 @@ inline std::unique_ptr<sim::Session> StartGame(platform::Runtime& rt, int level,
   return nullptr;
 }
 
-// The renderer draws the theme the player chose in the menu.
+// The renderer draws the mode the player chose in the menu, or the level's own look before.
 inline void HandTheme(platform::Runtime& rt, platform::GlRenderer& r) {
-  r.theme = rt.Store().Read(game::keys::kModeStatus);
+  r.theme = content::DrawnLook(rt);
 }
 
 // The ad panel while a simulated ad is up, the squad counter over the squad, and each gate's value.

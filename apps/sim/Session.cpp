@@ -322,6 +322,9 @@ bool Session::Step() {
   if (tapCooldown_ > 0) --tapCooldown_;
   if (scene == "Consent" && tapCooldown_ == 0) {
     if (TapObject(rt_, "AcceptButton")) tapCooldown_ = 10;
+  } else if (scene == "MainMenu" && tapCooldown_ == 0) {
+    // The mode stays as it is: the run is the same in every look.
+    if (TapObject(rt_, "PlayButton")) tapCooldown_ = 10;
   } else if (scene == "Gameplay") {
     if (!runStarted_) {
       if (tapCooldown_ == 0 && TapObject(rt_, "TapButton")) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/LevelSetup.h"
+#include "content/MenuScene.h"
 #include "content/PrefabTable.h"
 #include "content/Prefabs.h"
 #include "content/Sounds.h"
@@ -18,6 +19,7 @@
 #include "game/shell/GameCompleteManager.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MGameManager.h"
+#include "game/shell/ModeMenuLink.h"
 #include "game/shell/PrivacyPolicy.h"
 #include "game/squad/Formation.h"
 #include "platform/audio/SoundSource.h"
@@ -102,8 +104,20 @@ void BuildConsent(Runtime& rt) {
              {260, 70});
   MakeButton(rt, panel, "PrivacyLink", "Privacy policy", &policy, "GoTOPrivacyLink", {0.5f, 0.15f}, {0, 0},
              {260, 50});
+  // Where the application cannot quit, rejecting leads here instead.
+  SceneObject& needed = Panel(rt, canvas, kConsentNeeded, {0.2f, 0.1f, 0.12f}, 0.95f);
+  needed.SetActive(false);
+  MakeLabel(rt, needed, "ConsentNeededText",
+            "The game needs your consent\nto run: it is paid for by ads.\n\nWithout it, it cannot start.",
+            {0.5f, 0.6f}, {0, 0}, 26)
+      .Owner()
+      .GetComponent<platform::UiRect>()
+      ->sizeDelta = {400, 200};
+  MakeButton(rt, needed, kBackToConsentButton, "BACK", &policy, "BackToConsent", {0.5f, 0.3f}, {0, 0},
+             {260, 80});
   policy.logo = &logo;
   policy.parentObj = &panel;
+  policy.consentNeeded = &needed;
 }
 
 void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
@@ -147,6 +161,9 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
 
   SceneObject& tap = MakeButton(rt, canvas, kTapButton, "TAP TO PLAY", &gm, "PlayButtonPressed", {0.5f, 0.3f},
                                 {0, 0}, {320, 110});
+  // Under the tap button, and gone with it once the run starts: the mode can be changed here.
+  auto& modes = tap.AddComponent<game::ModeMenuLink>();
+  MakeButton(rt, tap, kModeMenuButton, "MODE", &modes, "OpenModes", {0.5f, 0}, {0, -60}, {200, 60});
   SceneObject& rateBtn =
       MakeButton(rt, canvas, "RateUsButton", "RATE", &gm, "ENABLE_RATE_US", {0, 1}, {70, -40}, {120, 56});
   SceneObject& ratePanel = Panel(rt, canvas, "RateUsPanel", {0.1f, 0.1f, 0.15f}, 0.9f);
@@ -287,6 +304,8 @@ void BuildGameComplete(Runtime& rt) {
 void RegisterScenes(Runtime& rt, std::vector<LevelSpec> levels) {
   auto shared = std::make_shared<std::vector<LevelSpec>>(std::move(levels));
   rt.RegisterScene("Consent", [](Runtime& r) { BuildConsent(r); });
+  // Build index 1: consent loads it, accepted now or on an earlier launch.
+  rt.RegisterScene(kMenuScene, [](Runtime& r) { BuildMainMenu(r); });
   rt.RegisterScene("Gameplay", [shared](Runtime& r) { BuildGameplay(r, *shared); });
   rt.RegisterScene("GameComplete", [](Runtime& r) { BuildGameComplete(r); });
 }

@@ -9,10 +9,15 @@
 #include <memory>
 
 #include "DesktopApp.h"
+#include "content/Looks.h"
+#include "content/MenuScene.h"
+#include "game/StoreKeys.h"
 #include "game/control/RunningPlayer.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
+#include "platform/backends/gles/GlTheme.h"
 #include "platform/render/Camera.h"
+#include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "sim/Session.h"
@@ -152,6 +157,9 @@ TEST_F(ScreenshotTest, WaitingScreenShowsSquadTrackAndTapToPlay) {
   Start(false);
   Frames(5);
   ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == content::kMenuScene; }));
+  Frames(2);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), content::kPlayButton));
   ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
   Frames(30);
   Image img = Capture("waiting");
@@ -215,6 +223,72 @@ TEST_F(ScreenshotTest, ResultScreenShowsTheOutcomePanelAndTitle) {
   }
   PixelRect button = RectOf(won ? "NextButton" : "RetryButton");
   EXPECT_GT(img.Count(button, TextWhite), 200) << "the way back has no label";
+}
+
+TEST_F(ScreenshotTest, EachModeButtonDrawsItsModeAndTheNextLevelInThatLook) {
+  // Mean colour of a rectangle's pixels.
+  auto mean = [](const Image& img, PixelRect r) {
+    Vec3 sum;
+    int n = 0;
+    img.Count(r, [&](Vec3 c) {
+      sum = sum + c;
+      ++n;
+      return true;
+    });
+    return n ? sum * (1.0f / static_cast<float>(n)) : sum;
+  };
+  // The mode whose colour `pick` is nearest to `c`.
+  auto nearest = [](Vec3 c, Vec3 (*pick)(const platform::Theme&)) {
+    int best = -1;
+    float bestD = 1e9f;
+    for (int m = 0; m < 4; ++m) {
+      float d = Diff(c, pick(platform::ThemeForMode(m)));
+      if (d < bestD) bestD = d, best = m;
+    }
+    return best;
+  };
+  static const char* kShot[4] = {"mode-snow", "mode-jungle", "mode-purple", "mode-skyblue"};
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(kShot[mode]);
+    Start(false);
+    Frames(5);
+    ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+    ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == content::kMenuScene; }));
+    Frames(2);
+    if (mode == 0) {
+      // Each button shows its own mode's colours: its face, and the lighter strip across it.
+      Image menu = Capture("mode-menu");
+      for (int m = 0; m < 4; ++m) {
+        PixelRect b = RectOf(content::kModeButtons[m]);
+        content::ModeColours want = content::ModeButtonColours(m);
+        EXPECT_LT(Diff(menu.At(static_cast<int>(b.min.x) + 4, static_cast<int>(b.max.y) - 4), want.face),
+                  0.03f)
+            << content::kModeButtons[m];
+        EXPECT_GT(menu.Count(b, [&](Vec3 c) { return Diff(c, want.strip) < 0.03f; }), 170 * 20)
+            << content::kModeButtons[m];
+      }
+    }
+    ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), content::kModeButtons[mode]));
+    ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
+    Frames(30);
+    EXPECT_EQ(game_->Rt().Store().Read(game::keys::kModeStatus, -1), mode);
+    Image img = Capture(kShot[mode]);
+    // The fogged sky past the track's far end and the track near the camera are this mode's
+    // colours and no other mode's; the track fills its strip in one colour.
+    const platform::Theme& theme = platform::ThemeForMode(mode);
+    PixelRect corner{{kW - 25, kH - 25}, {kW, kH}};
+    EXPECT_GT(img.Count(corner, [&](Vec3 c) { return Diff(c, theme.sky) < 0.05f; }), 25 * 25 * 8 / 10)
+        << "the far corner is not this mode's sky";
+    EXPECT_EQ(nearest(mean(img, corner), [](const platform::Theme& t) { return t.sky; }), mode);
+    PixelRect near{{100, 10}, {350, 80}};
+    Vec3 track = mean(img, near);
+    EXPECT_EQ(nearest(track, [](const platform::Theme& t) { return t.track; }), mode)
+        << "track drawn " << track.x << " " << track.y << " " << track.z;
+    EXPECT_GT(img.Count(near, [&](Vec3 c) { return Diff(c, track) < 0.06f; }), 250 * 70 * 9 / 10)
+        << "the track strip is not one colour";
+    game_.reset();
+    std::remove(storePath_.c_str());
+  }
 }
 
 }  // namespace
