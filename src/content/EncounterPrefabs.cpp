@@ -5,6 +5,7 @@
 #include "game/control/FollowWorld.h"
 #include "game/control/FollowWorldForEnemy.h"
 #include "game/control/RunningPlayer.h"
+#include "game/encounters/CallOnContact.h"
 #include "game/encounters/CrowdEnemyText.h"
 #include "game/encounters/EnemyController.h"
 #include "game/encounters/FormationForEnemy.h"
@@ -152,6 +153,10 @@ SceneObject& MakeEnemySquad(Runtime& rt, SceneObject& level, const PlacedItem& i
   auto& onApproach = approach.AddComponent<game::OnTriggerActivateFightTrigger>();
   onApproach.crowdEnemy = &crowdEnemy;
   onApproach.fightTrigger = &speed;
+  // The dying loop sounds from the moment the squads meet until the leader runs on.
+  auto& dyingCue = fight.AddComponent<game::CallOnContact>();
+  dyingCue.target = &onApproach;
+  dyingCue.method = "CallFUnction";
 
   platform::TextLabel& label = Counter(rt, root, "EnemyCounter", {item.x, 3, 0}, "0");
   label.Owner().AddComponent<game::CrowdEnemyText>().text = &label;
