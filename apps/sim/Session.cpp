@@ -316,6 +316,21 @@ void Session::DriveRun() {
   }
 }
 
+// A player taps the needle to a stop over the best zone, the middle one; one who waits too long
+// taps wherever it is.
+void Session::StopBonusNeedle() {
+  SceneObject* needle = rt_.FindObject("Needle");
+  SceneObject* best = rt_.FindObject("Zone50");
+  if (!needle || !best) {
+    needleFrames_ = 0;
+    return;
+  }
+  ++needleFrames_;
+  bool over = std::fabs(needle->Position().x - best->Position().x) < 10;
+  if ((over || needleFrames_ > 240) && tapCooldown_ == 0 && TapObject(rt_, "StopNeedleButton"))
+    tapCooldown_ = 10;
+}
+
 bool Session::Step() {
   if (done_) return false;
   const std::string& scene = rt_.CurrentSceneName();
@@ -335,6 +350,7 @@ bool Session::Step() {
       }
     }
     if (runStarted_) DriveRun();
+    if (options_.driver == Driver::Autoplay) StopBonusNeedle();
   }
 
   rt_.Frame(options_.frameSeconds);

@@ -61,6 +61,7 @@ class Session {
 
  private:
   void DriveRun();
+  void StopBonusNeedle();
   platform::Runtime& rt_;
   SessionOptions options_;
   SessionResult result_;
@@ -71,6 +72,7 @@ class Session {
   size_t nextEvent_ = 0;
   double simTime_ = 0;
   int tapCooldown_ = 0;
+  int needleFrames_ = 0;
   bool done_ = false;
 };
 

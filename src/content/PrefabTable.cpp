@@ -6,7 +6,7 @@ const PrefabRows& PrefabTable() {
   static const PrefabRows rows = [] {
     PrefabRows all;
     for (PrefabRows (*family)() : {TrackPrefabRows, EncounterPrefabRows, FinalePrefabRows,
-                                   RingCrowdPrefabRows, GunPrefabRows, TrackExtraPrefabRows})
+                                   RingCrowdPrefabRows, GunPrefabRows, TrackExtraPrefabRows, BonusPrefabRows})
       for (PrefabRow& row : family()) all.push_back(std::move(row));
     return all;
   }();
