@@ -97,7 +97,7 @@ SceneObject& MakeWalkers(Runtime& rt, SceneObject& level, const PlacedItem& item
   pp.speed = 3;
   SceneObject& pacer = walker("Pacer", {half, 0, 6});
   pacer.AddComponent<game::SetDestination>().des = &shuttle;
-  Tripwire(rt, root, "WalkersTrigger", -25, layout).activate.push_back(&crowd);
+  Tripwire(rt, root, "WalkersTrigger", -40, layout).activate.push_back(&crowd);
   return root;
 }
 

@@ -8,7 +8,7 @@
 
 namespace content {
 
-// Walkers crossing the track at `item.z`, set off when the squad is 25 ahead of them: one walks
+// Walkers crossing the track at `item.z`, set off when the squad is 40 short of them: one walks
 // straight over once, one paces after a goal that shuttles from side to side.
 platform::SceneObject& MakeWalkers(platform::Runtime& rt, platform::SceneObject& level,
                                    const PlacedItem& item, const LevelSpec& layout, const Effects& fx);

@@ -103,7 +103,7 @@ TEST(TrackExtras, WalkersSetOffWhenTheSquadComesAndCrossTheTrack) {
   ASSERT_NE(walker, nullptr);
   float startX = walker->Position().x;
   EXPECT_LT(startX, -3);
-  EXPECT_GT(g.Leader()->Owner().Position().z, 40) << "set off by the squad 25 before them";
+  EXPECT_GT(g.Leader()->Owner().Position().z, 25) << "set off by the squad 40 before them";
   g.Frames(60 * 4);
   EXPECT_NEAR(walker->Position().x, -startX, 0.3f) << "across to the far side, and there it stays";
   auto* anim = walker->GetComponent<platform::AnimationController>();
