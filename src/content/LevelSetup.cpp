@@ -13,6 +13,9 @@ namespace content {
 // from this level's values.
 void LevelSetup::OnCreate() {
   RT().Store().Write(game::keys::kLevelId, levelIndex);
+  // A tower siege reads the price of an earlier siege before its own first hit: another
+  // level's tower must not set this level's outcome.
+  RT().Store().Write(game::keys::kTowerHealthTemp, 0);
   if (leader) leader->speed = speed;
   if (formation) formation->numberToStart = squadStart;
   if (drag) drag->speed = steerSpeed;

@@ -47,3 +47,23 @@ TEST(HeadlessPlayer, RunsRepeatForASeed) {
   a.wallSeconds = b.wallSeconds = 0;
   EXPECT_EQ(a.ToJson(), b.ToJson());
 }
+
+TEST(HeadlessPlayer, TheBotWinsLevelsOneToTwentyInOrderOnOneStoreAtTheFirstAttempt) {
+  Runtime rt;
+  rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
+  content::RegisterScenes(rt, Levels());
+  int coins = 0;
+  for (int level = 1; level <= 20; ++level) {
+    sim::SessionOptions o;
+    o.driver = sim::Driver::Autoplay;
+    o.maxSeconds = 200;
+    // The stored level, as a player coming back to the game meets it.
+    sim::Session s(rt, o);
+    sim::SessionResult r = s.Run();
+    EXPECT_EQ(r.level, level);
+    EXPECT_EQ(r.outcome, "won") << "level " << level << ": " << r.ToJson();
+    EXPECT_GE(r.coins, coins) << "the coin total only grows";
+    coins = r.coins;
+  }
+  EXPECT_EQ(rt.Store().Read(game::keys::kLevel), 1) << "after level 20 the count starts again";
+}
