@@ -118,3 +118,21 @@ TEST(BonusMeter, TheBonusIsPickedInTheOrderOfItsTests) {
     EXPECT_EQ(game::BonusManager::BonusFor(c.tag, c.pending), c.bonus);
   }
 }
+
+TEST(BonusMeter, ANeedleStoppedOnABorderCountsBothZonesTheSecondAsPending) {
+  MeterScene s;
+  s.Frames(2);
+  s.runner.SetPosition({0, 0, 30});
+  s.Frames(1);
+  ASSERT_NE(s.Find("BonusCanvas"), nullptr);
+  // Stopped right on the border of the first two zones ("10", then "20"), 150 left of centre.
+  auto* bonus = s.Find("Needle")->GetComponent<game::BonusManager>();
+  bonus->EnableBonus();
+  s.Find("Needle")->SetLocalPosition({-150, 0, 0});
+  s.Frames(1);
+  EXPECT_EQ(s.rt.Store().Read(game::keys::kBonusScored), 1);
+  s.Frames(37);
+  // The first routine finds 12 and adds 10; the second, started with 250, finds the 22.
+  EXPECT_EQ(s.crowd.agents.size(), 12u + 10u + 250u);
+  EXPECT_EQ(s.rt.Store().Read(game::keys::kBonusScored), 0);
+}
