@@ -73,8 +73,9 @@ Theme ParseTheme(const Checker& c, const json& root) {
 
 const std::vector<std::string>& KnownPrefabs() {
   static const std::vector<std::string> names = {
-      "addGate",        "multiplyGate", "hurdle",     "hammer",           "trackSwitch", "hideList",
-      "passingEffects", "finishLine",   "enemySquad", "secondEnemySquad", "tower"};
+      "addGate",        "multiplyGate", "hurdle",      "hammer",           "trackSwitch", "hideList",
+      "passingEffects", "finishLine",   "enemySquad",  "secondEnemySquad", "tower",       "enemyRing",
+      "enemyRingTwice", "standingRing", "ringAddGate", "ringMultiplyGate", "archerFinish"};
   return names;
 }
 
@@ -91,7 +92,7 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
     Checker c(file);
     if (!root.is_object()) c.Fail("the level must be a JSON object");
     c.OnlyKeys(root, {"name", "length", "width", "theme", "speed", "squadStart", "steerSpeed", "cameraOffset",
-                      "idleBotLoses", "items"});
+                      "idleBotLoses", "style", "items"});
     LevelSpec layout;
     layout.file = file;
     if (root.contains("name")) {
@@ -113,6 +114,12 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
     if (root.contains("idleBotLoses")) {
       if (!root["idleBotLoses"].is_boolean()) c.Fail("field \"idleBotLoses\" must be true or false");
       layout.idleBotLoses = root["idleBotLoses"].get<bool>();
+    }
+    if (root.contains("style")) {
+      const json& v = root["style"];
+      if (!v.is_string() || (v.get<std::string>() != "squad" && v.get<std::string>() != "archers"))
+        c.Fail("field \"style\" must be \"squad\" or \"archers\"");
+      layout.archers = v.get<std::string>() == "archers";
     }
     if (!root.contains("items") || !root["items"].is_array()) c.Fail("field \"items\" must be an array");
     const std::vector<std::string>& known = KnownPrefabs();
