@@ -13,8 +13,9 @@ namespace {
 // An archer level with one enemy ring crowd and the archer finish.
 content::LevelSpec ArcherLevel(int players, int enemies, bool twice, float length = 200) {
   std::string enemy = twice ? "enemyRingTwice" : "enemyRing";
-  std::string text = R"({"length": )" + std::to_string(length) + R"(, "width": 16, "style": "archers", "squadStart": )" +
-                     std::to_string(players) + R"(, "speed": 8, "items": [{"prefab": ")" + enemy +
+  std::string text = R"({"length": )" + std::to_string(length) +
+                     R"(, "width": 16, "style": "archers", "squadStart": )" + std::to_string(players) +
+                     R"(, "speed": 8, "items": [{"prefab": ")" + enemy +
                      R"(", "z": 50, "set": {"CrowdEnemy.no": )" + std::to_string(enemies) +
                      R"(}}, {"prefab": "archerFinish", "z": )" + std::to_string(length - 10) + "}]}";
   content::LevelLoad load = content::ParseLevel(text, "archers.json");
@@ -108,7 +109,8 @@ TEST(ArrowFight, AnEnemyVolleyOnACrowdNoLargerThanItsOwnLosesTheLevel) {
     } else {
       g.Frames(static_cast<int>(2.5 * 60));
       EXPECT_EQ(g.rt.CurrentSceneName(), "Gameplay");
-      EXPECT_EQ(static_cast<int>(g.Crowd()->agents.size()), c.left) << "the larger side loses the smaller's count";
+      EXPECT_EQ(static_cast<int>(g.Crowd()->agents.size()), c.left)
+          << "the larger side loses the smaller's count";
     }
   }
 }
