@@ -1,6 +1,7 @@
 #include "content/RingCrowdPrefabs.h"
 
 #include "content/EncounterPrefabs.h"
+#include "content/PrefabTable.h"
 #include "content/archers/ArcherFight.h"
 #include "content/archers/CompleteOnContact.h"
 #include "content/archers/CrowdKeeper.h"
@@ -9,17 +10,18 @@
 #include "content/archers/RingHazard.h"
 #include "content/archers/SecondFightTrigger.h"
 #include "content/archers/StoreCounter.h"
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
-#include "game/control/FollowWorld.h"
+#include "game/control/FollowWorldForEnemy.h"
 #include "game/ranged/FIghtManager.h"
 #include "game/ranged/KillEnemyByArrow.h"
 #include "game/ranged/KillPlayerByArrow.h"
+#include "game/ranged/LandingArrow.h"
 #include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/CrowdEnemy.h"
 #include "game/ringcrowd/EnemyCrowd.h"
+#include "game/ringcrowd/FightingManager.h"
 #include "game/ringcrowd/MeshRendererComponents.h"
-#include "game/shell/LevelManager.h"
-#include "game/shell/StoreKeys.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/navigation/NavAgent.h"
@@ -73,7 +75,7 @@ SceneObject& MakeArrowTemplate(Runtime& rt, const char* name, bool players) {
     a.AddComponent<game::KillEnemyByArrow>();
   else
     a.AddComponent<game::KillPlayerByArrow>();
-  a.AddComponent<LandingArrow>();
+  a.AddComponent<game::LandingArrow>();
   return a;
 }
 
@@ -282,16 +284,34 @@ game::Crowd& MakePlayerRingCrowd(Runtime& rt, SceneObject& level, int start, con
   return crowd;
 }
 
-SceneObject* MakeRingCrowdPrefab(Runtime& rt, SceneObject& level, const PlacedItem& item,
-                                 const LevelSpec& layout, const Effects& fx) {
-  const std::string& p = item.prefab;
-  if (p == "enemyRing" || p == "enemyRingTwice")
-    return &MakeEnemyRing(rt, level, item, layout, fx, p == "enemyRingTwice");
-  if (p == "standingRing") return &MakeStandingRing(rt, level, item);
-  if (p == "ringAddGate" || p == "ringMultiplyGate")
-    return &MakeRingGate(rt, level, item, p == "ringMultiplyGate");
-  if (p == "archerFinish") return &MakeArcherFinish(rt, level, item, layout);
-  return nullptr;
+PrefabRows RingCrowdPrefabRows() {
+  return {
+      {"enemyRing",
+       {},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeEnemyRing(c.rt, c.level, c.item, c.layout, c.fx, false);
+       }},
+      // Comes back, larger, 80 units further on once its first fight is won.
+      {"enemyRingTwice",
+       {},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeEnemyRing(c.rt, c.level, c.item, c.layout, c.fx, true);
+       }},
+      {"standingRing",
+       {},
+       [](const BuildContext& c) -> SceneObject& { return MakeStandingRing(c.rt, c.level, c.item); }},
+      {"ringAddGate",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& { return MakeRingGate(c.rt, c.level, c.item, false); }},
+      {"ringMultiplyGate",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& { return MakeRingGate(c.rt, c.level, c.item, true); }},
+      {"archerFinish",
+       {},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeArcherFinish(c.rt, c.level, c.item, c.layout);
+       }},
+  };
 }
 
 void WireArcherControls(SceneObject& level, SceneObject* button, SceneObject* controller) {

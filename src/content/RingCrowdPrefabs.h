@@ -33,11 +33,8 @@ struct RingCrowdLinks {
 game::Crowd& MakePlayerRingCrowd(platform::Runtime& rt, platform::SceneObject& level, int start,
                                  const Effects& fx, const RingCrowdLinks& links);
 
-// Track prefabs: "enemyRing", "enemyRingTwice", "standingRing", "ringAddGate",
-// "ringMultiplyGate", "archerFinish". Null when `prefab` is none of them.
-platform::SceneObject* MakeRingCrowdPrefab(platform::Runtime& rt, platform::SceneObject& level,
-                                           const PlacedItem& item, const LevelSpec& layout,
-                                           const Effects& fx);
+// Its track prefabs ("enemyRing", "enemyRingTwice", "standingRing", "ringAddGate",
+// "ringMultiplyGate", "archerFinish") are rows of the prefab table.
 
 // Hands the fights of a level the fire button and the steering area they show and hide.
 void WireArcherControls(platform::SceneObject& level, platform::SceneObject* button,

@@ -2,7 +2,7 @@
 
 #include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/CrowdEnemy.h"
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "platform/physics/Body.h"
 #include "platform/store/ProgressStore.h"
 

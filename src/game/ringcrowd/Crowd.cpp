@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/ringcrowd/CrowdEnemy.h"
+#include "game/ringcrowd/FightingManager.h"
 #include "game/ringcrowd/RingLayout.h"
-#include "game/shell/LevelManager.h"
-#include "game/shell/StoreKeys.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/store/ProgressStore.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "game/StoreKeys.h"
+#include "game/ringcrowd/FightingManager.h"
 #include "game/ringcrowd/RingLayout.h"
-#include "game/shell/LevelManager.h"
-#include "game/shell/StoreKeys.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/FillBar.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "RingCrowdFixture.h"
+#include "game/StoreKeys.h"
 #include "game/ringcrowd/Crowd.h"
-#include "game/shell/StoreKeys.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "RingCrowdFixture.h"
+#include "game/StoreKeys.h"
 #include "game/finales/OnTriggerKilledAgentByGiant.h"
 #include "game/ringcrowd/Crowd.h"
-#include "game/shell/LevelManager.h"
-#include "game/shell/StoreKeys.h"
+#include "game/ringcrowd/FightingManager.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"
