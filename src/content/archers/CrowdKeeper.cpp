@@ -1,7 +1,7 @@
 #include "content/archers/CrowdKeeper.h"
 
-#include "game/ringcrowd/Crowd.h"
 #include "game/StoreKeys.h"
+#include "game/ringcrowd/Crowd.h"
 #include "platform/store/ProgressStore.h"
 
 namespace content {

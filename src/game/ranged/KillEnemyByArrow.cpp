@@ -1,9 +1,9 @@
 #include "game/ranged/KillEnemyByArrow.h"
 
+#include "game/StoreKeys.h"
 #include "game/ranged/FIghtManager.h"
 #include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/CrowdEnemy.h"
-#include "game/StoreKeys.h"
 #include "platform/physics/Body.h"
 #include "platform/store/ProgressStore.h"
 

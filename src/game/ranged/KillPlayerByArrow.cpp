@@ -1,8 +1,8 @@
 #include "game/ranged/KillPlayerByArrow.h"
 
+#include "game/StoreKeys.h"
 #include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/CrowdEnemy.h"
-#include "game/StoreKeys.h"
 #include "platform/physics/Body.h"
 #include "platform/store/ProgressStore.h"
 
