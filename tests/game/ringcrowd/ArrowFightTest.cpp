@@ -2,9 +2,11 @@
 #include "content/RingCrowdPrefabs.h"
 #include "content/archers/ArcherFight.h"
 #include "game/ranged/FIghtManager.h"
+#include "game/ranged/KillEnemyByArrow.h"
 #include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/CrowdEnemy.h"
 #include "platform/animation/AnimationController.h"
+#include "platform/physics/Body.h"
 
 using namespace gametest;
 
@@ -74,6 +76,32 @@ TEST(ArrowFight, TheLargerCrowdsVolleyFellsTheWholeEnemyAndTheRunGoesOn) {
   ASSERT_TRUE(g.RunUntilScene("GameComplete", 60 * 30));
   EXPECT_EQ(g.Store().Read(game::keys::kLevelStatus), 1);
   EXPECT_EQ(g.Store().Read(game::keys::kRemainingAgents), 10);
+}
+
+TEST(ArrowFight, ArrowsFlyNoseFirstAlongTheirPath) {
+  ArcherGame g(ArcherLevel(10, 4, false));
+  ASSERT_TRUE(g.RunToFight());
+  ASSERT_TRUE(g.Tap(content::kLaunchButton));
+  g.Frames(20);
+  auto arrows = g.rt.FindObjectsOfType<game::KillEnemyByArrow>();
+  ASSERT_FALSE(arrows.empty()) << "the fire button looses a volley";
+  for (auto* a : arrows) {
+    Vec3 v = a->Owner().GetComponent<platform::Body>()->velocity;
+    Vec3 f = a->Owner().Forward();
+    float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    ASSERT_GT(len, 1);
+    EXPECT_GT((f.x * v.x + f.y * v.y + f.z * v.z) / len, 0.999f);
+    EXPECT_GT(v.z, 0) << "toward the enemy";
+  }
+  // Past the top of the arc the nose points down.
+  g.Frames(40);
+  int falling = 0;
+  for (auto* a : g.rt.FindObjectsOfType<game::KillEnemyByArrow>()) {
+    if (a->Owner().GetComponent<platform::Body>()->velocity.y >= -1) continue;
+    ++falling;
+    EXPECT_LT(a->Owner().Forward().y, -0.05f);
+  }
+  EXPECT_GT(falling, 0);
 }
 
 TEST(ArrowFight, TheSmallerCrowdsVolleyFellsAsManyAsItHas) {
