@@ -222,6 +222,30 @@ TEST_F(ScreenshotTest, ResultScreenShowsTheOutcomePanelAndTitle) {
   EXPECT_GT(img.Count(button, TextWhite), 200) << "the way back has no label";
 }
 
+// Figures and their bows are drawn instanced: a ring crowd of 630 bowmen takes as many draw
+// calls as a crowd of a dozen.
+TEST_F(ScreenshotTest, AFullRingCrowdDrawsWithTheSameDrawCalls) {
+  Start(false, 4);
+  Frames(5);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
+  Frames(3);
+  game::Crowd* crowd = game_->Rt().FindObjectOfType<game::Crowd>();
+  ASSERT_TRUE(crowd);
+  ASSERT_EQ(crowd->agents.size(), 12u);
+  const int dozen = game_->Renderer().Stats().drawCalls;
+  const int dozenFigures = game_->Renderer().Stats().figures;
+  crowd->no = 630;
+  crowd->DestoryObject();
+  Frames(2);
+  ASSERT_EQ(crowd->agents.size(), 630u);
+  EXPECT_GE(game_->Renderer().Stats().figures, dozenFigures + 500) << "the full crowd is drawn";
+  EXPECT_EQ(game_->Renderer().Stats().drawCalls, dozen);
+  std::printf("draw calls: %d with %d figures, %d with %d\n", dozen, dozenFigures,
+              game_->Renderer().Stats().drawCalls, game_->Renderer().Stats().figures);
+  Capture("ringcrowd630");
+}
+
 // Level 4 is an archer level: the bot leads its ring crowd into the arrow fight and fires.
 TEST_F(ScreenshotTest, ArrowFightShowsBothCrowdsTheArrowsTheFightBoxAndTheFireButton) {
   Start(true, 4);
