@@ -75,9 +75,12 @@ TEST(RingCrowdLosses, AWholeCrowdVolleyHidesEveryoneAndLosesTheLevelASecondLater
   EXPECT_EQ(s.Named("Splash"), 12) << "a ground splash for each agent";
   EXPECT_EQ(s.Named("Burst"), 12) << "and a death burst";
   EXPECT_EQ(s.rt.Store().Read(game::keys::kLevelStatus), 7);
-  s.Frames(61);
-  EXPECT_TRUE(s.crowd.agents.empty());
+  // The scene load at the start of the next frame takes the crowd with it: look before it.
+  int frames = 0;
+  while (s.rt.Store().Read(game::keys::kLevelStatus) != 0 && frames < 70) s.Frames(1), ++frames;
+  EXPECT_GE(frames, 59) << "a second after the volley";
   EXPECT_EQ(s.rt.Store().Read(game::keys::kLevelStatus), 0);
+  EXPECT_TRUE(s.crowd.agents.empty());
   s.Frames(1);
   EXPECT_EQ(s.rt.CurrentSceneName(), "GameComplete");
 }
