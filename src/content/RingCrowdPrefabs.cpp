@@ -47,6 +47,8 @@ void SetUpRingCrowdLayers(Runtime& rt) {
   w.SetLayerCollision(kLayerArrow, kLayerArrow, false);
   w.SetLayerCollision(kLayerArrow, kLayerEncounter, false);
   w.SetLayerCollision(kLayerArrow, kLayerDefault, false);
+  // An arrow that misses goes into the snow: the ground would hold it up in view.
+  w.SetLayerCollision(kLayerArrow, kLayerGround, false);
 }
 
 namespace {

@@ -14,7 +14,7 @@ class FightingManager;
 namespace content {
 
 // Arrows fly on their own layer: they never meet one another or the track's triggers.
-inline constexpr int kLayerArrow = 11;
+inline constexpr int kLayerArrow = 12;
 void SetUpRingCrowdLayers(platform::Runtime& rt);
 
 // A bowman: body figure, bow, animations, volume and (switched off) navigation. `tag` is
