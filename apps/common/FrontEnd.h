@@ -6,7 +6,9 @@
 #include <string>
 
 #include "content/Looks.h"
+#include "content/archers/RingGate.h"
 #include "game/StoreKeys.h"
+#include "game/ringcrowd/Crowd.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/backends/gles/GlRenderer.h"
@@ -42,7 +44,8 @@ inline void HandTheme(platform::Runtime& rt, platform::GlRenderer& r) {
   r.theme = content::DrawnLook(rt);
 }
 
-// The ad panel while a simulated ad is up, the squad counter over the squad, and each gate's value.
+// The ad panel while a simulated ad is up, the squad counter over the squad (or over the ring
+// crowd of an archer level), and each gate's value.
 inline void PinWorldLabels(platform::Runtime& rt, platform::GlRenderer& r,
                            const platform::SimulatedAdService* ads) {
   r.overlayText =
@@ -52,6 +55,15 @@ inline void PinWorldLabels(platform::Runtime& rt, platform::GlRenderer& r,
   if (game::Formation* f = game::Formation::Instance(rt); f && f->squadAmountText) {
     if (auto* rect = f->squadAmountText->Owner().GetComponent<platform::UiRect>())
       rect->SetScreenPosition(cam->WorldToScreen(f->Owner().Position() + platform::Vec3{0, 2.6f, 0}));
+  }
+  if (game::Crowd* c = rt.FindObjectOfType<game::Crowd>(); c && c->playersTotalText && c->instantiatePoint) {
+    if (auto* rect = c->playersTotalText->Owner().GetComponent<platform::UiRect>())
+      rect->SetScreenPosition(
+          cam->WorldToScreen(c->instantiatePoint->Position() + platform::Vec3{0, 3.2f, 0}));
+  }
+  for (content::RingGate* g : rt.FindObjectsOfType<content::RingGate>()) {
+    std::string text = g->multiply > 1 ? "x" + std::to_string(g->multiply) : "+" + std::to_string(g->add);
+    r.AddWorldLabel({g->Owner().Position() + platform::Vec3{0, 1.4f, 0}, text, 1.1f, {1, 1, 1}});
   }
   for (game::AddPlayers* g : rt.FindObjectsOfType<game::AddPlayers>()) {
     std::string text =

@@ -28,6 +28,8 @@ struct SessionOptions {
   int level = 0;  // 0: play the stored level
   uint64_t seed = 1;
   Driver driver = Driver::Autoplay;
+  // The autoplay bot presses the fire button of the arrow fights (off: it only steers).
+  bool fire = true;
   std::vector<TimedPointer> recording;
   double maxSeconds = 300;
   double frameSeconds = 1.0 / 60.0;

@@ -4,6 +4,7 @@
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
 #include "game/control/RunningPlayer.h"
+#include "game/shell/MGameManager.h"
 #include "game/squad/Formation.h"
 #include "platform/store/ProgressStore.h"
 
@@ -22,6 +23,10 @@ void LevelSetup::OnCreate() {
   if (endPoint) endPoint->SetPosition({0, 0, length + 60});
   if (follow) follow->distance = {0, 0, -cameraOffset.z};
   if (camera) camera->SetLocalPosition({cameraOffset.x, cameraOffset.y, 0});
+  if (ringCentre) {
+    if (gameManager) gameManager->crowd = ringCentre;
+    if (squad) squad->SetActive(false);
+  }
 }
 
 void LevelSetup::Reflect(platform::Fields& f) {
@@ -38,6 +43,9 @@ void LevelSetup::Reflect(platform::Fields& f) {
   f("endPoint", endPoint);
   f("follow", follow);
   f("camera", camera);
+  f("ringCentre", ringCentre);
+  f("squad", squad);
+  f("gameManager", gameManager);
 }
 
 }  // namespace content

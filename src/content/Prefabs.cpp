@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/EncounterPrefabs.h"
+#include "content/RingCrowdPrefabs.h"
 #include "content/Sounds.h"
 #include "content/TrackProps.h"
 #include "game/control/DragController.h"
@@ -52,6 +53,7 @@ void SetUpLayers(Runtime& rt) {
   for (int layer : {kLayerRunner, kLayerEnemy, kLayerGround})
     rt.Physics().SetLayerCollision(kLayerGround, layer, false);
   SetUpEncounterLayers(rt);
+  SetUpRingCrowdLayers(rt);
 }
 
 namespace {

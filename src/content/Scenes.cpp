@@ -7,11 +7,14 @@
 #include "content/MenuScene.h"
 #include "content/PrefabTable.h"
 #include "content/Prefabs.h"
+#include "content/RingCrowdPrefabs.h"
 #include "content/Sounds.h"
+#include "content/archers/FireButton.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
 #include "game/control/MouseInput.h"
 #include "game/control/RunningPlayer.h"
+#include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/FightingManager.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
@@ -23,6 +26,7 @@
 #include "game/shell/PrivacyPolicy.h"
 #include "game/squad/Formation.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerArea.h"
 #include "platform/ui/TextLabel.h"
@@ -128,7 +132,7 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
 
   SceneObject& managers = rt.CreateObject("Managers");
   auto& gm = managers.AddComponent<game::MGameManager>();
-  managers.AddComponent<game::FightingManager>();
+  auto& fighting = managers.AddComponent<game::FightingManager>();
   rt.CreateObject("MouseInput").AddComponent<game::MouseInput>();
   MakeAdsManager(rt);
   SoundRig sound = MakeSoundManager(rt);
@@ -204,6 +208,13 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   gm.gameplayMusic = sound.gameplayMusic->GetComponent<platform::SoundSource>();
   gm.gameplayMusic2 = sound.gameplayMusic2->GetComponent<platform::SoundSource>();
 
+  // The fire button of the arrow fights, shown while one is on. Built active so the levels'
+  // fights can be handed it, then put away.
+  SceneObject& launch = MakeButton(rt, canvas, kLaunchButton, "FIRE", nullptr, "LaunchButton", {0.5f, 0.14f},
+                                   {0, 0}, {280, 110});
+  auto& fire = launch.AddComponent<FireButton>();
+  launch.GetComponent<platform::Button>()->target = &fire;
+
   gm.secondCrowds.assign(kSecondCrowdLevels.size(), nullptr);
   // The twenty levels, each inactive until chosen, all starting at the origin.
   SceneObject& levelsRoot = rt.CreateObject("Levels");
@@ -229,6 +240,18 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     setup.follow = rig.follow;
     setup.camera = rig.camera;
     MakeTrack(rt, level, layout);
+    if (layout.archers) {
+      RingCrowdLinks ring;
+      ring.leader = rig.leader;
+      ring.endPoint = rig.endPoint;
+      ring.drag = &drag;
+      ring.fighting = &fighting;
+      ring.counter = &counter;
+      game::Crowd& crowd = MakePlayerRingCrowd(rt, level, layout.squadStart, fx, ring);
+      setup.ringCentre = crowd.instantiatePoint;
+      setup.squad = rig.squad;
+      setup.gameManager = &gm;
+    }
     EncounterLinks links = FindEncounterLinks(rt);
     LevelFinds finds;
     for (const PlacedItem& item : layout.items) {
@@ -240,10 +263,12 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     // The gameplay manager brings in the second crowd of these levels, one list entry each.
     for (size_t k = 0; k < kSecondCrowdLevels.size(); ++k)
       if (kSecondCrowdLevels[k] == static_cast<int>(i + 1)) gm.secondCrowds[k] = secondCrowd;
+    if (layout.archers) WireArcherControls(level, &launch, &dragArea);
     SceneObject& start = rt.CreateObject(std::string(name) + "Start", &levelsRoot);
     lm.levelsLocation.push_back(&start);
     lm.levelsObject.push_back(&level);
   }
+  launch.SetActive(false);
 }
 
 void BuildGameComplete(Runtime& rt) {

@@ -11,8 +11,13 @@
 #include "DesktopApp.h"
 #include "content/Looks.h"
 #include "content/MenuScene.h"
+#include "content/RingCrowdPrefabs.h"
+#include "content/archers/ArcherFight.h"
 #include "game/StoreKeys.h"
 #include "game/control/RunningPlayer.h"
+#include "game/ranged/KillEnemyByArrow.h"
+#include "game/ringcrowd/Crowd.h"
+#include "game/ringcrowd/CrowdEnemy.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/animation/SkinnedMesh.h"
@@ -81,14 +86,14 @@ PixelRect Around(Vec3 screen, float halfW, float halfH) {
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void Start(bool autoplay) {
+  void Start(bool autoplay, int level = 1) {
     desktop::Options o;
     o.storePath = ::testing::TempDir() + "squadrun-shot-" + std::to_string(getpid()) + ".json";
     std::remove(o.storePath.c_str());
     o.noAds = true;  // an ad panel would cover what is being checked
     o.quietAudio = true;
     o.autoplay = autoplay;
-    o.level = 1;
+    o.level = level;
     storePath_ = o.storePath;
     std::string error;
     game_ = desktop::Game::Create(o, g_font, error);
@@ -228,6 +233,67 @@ TEST_F(ScreenshotTest, ResultScreenShowsTheOutcomePanelAndTitle) {
   }
   PixelRect button = RectOf(won ? "NextButton" : "RetryButton");
   EXPECT_GT(img.Count(button, TextWhite), 200) << "the way back has no label";
+}
+
+TEST_F(ScreenshotTest, AFullRingCrowdDrawsWithTheSameDrawCalls) {
+  Start(false, 4);
+  Frames(5);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == content::kMenuScene; }));
+  Frames(2);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), content::kPlayButton));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
+  Frames(3);
+  game::Crowd* crowd = game_->Rt().FindObjectOfType<game::Crowd>();
+  ASSERT_TRUE(crowd);
+  ASSERT_EQ(crowd->agents.size(), 12u);
+  const int dozen = game_->Renderer().Stats().drawCalls;
+  const int dozenFigures = game_->Renderer().Stats().figures;
+  crowd->no = 630;
+  crowd->DestoryObject();
+  Frames(2);
+  ASSERT_EQ(crowd->agents.size(), 630u);
+  EXPECT_GE(game_->Renderer().Stats().figures, dozenFigures + 500) << "the full crowd is drawn";
+  EXPECT_EQ(game_->Renderer().Stats().drawCalls, dozen);
+  std::printf("draw calls: %d with %d figures, %d with %d\n", dozen, dozenFigures,
+              game_->Renderer().Stats().drawCalls, game_->Renderer().Stats().figures);
+  Capture("ringcrowd630");
+}
+
+// Level 4 is an archer level: the bot leads its ring crowd into the arrow fight and fires.
+TEST_F(ScreenshotTest, ArrowFightShowsBothCrowdsTheArrowsTheFightBoxAndTheFireButton) {
+  Start(true, 4);
+  platform::Runtime& rt = game_->Rt();
+  game::KillEnemyByArrow* arrow = nullptr;
+  ASSERT_TRUE(FramesUntil(60 * 60, [&] {
+    arrow = rt.FindObjectOfType<game::KillEnemyByArrow>();
+    return arrow && arrow->Owner().Position().y > 3;
+  })) << "no player volley in the air";
+  Image img = Capture("arrowfight");
+  EXPECT_GT(img.Distinct(), 40);
+  game::Crowd* crowd = rt.FindObjectOfType<game::Crowd>();
+  game::CrowdEnemy* enemy = rt.FindObjectOfType<game::CrowdEnemy>();
+  ASSERT_TRUE(crowd && enemy && crowd->instantiatePoint);
+  Vec3 players = Project(crowd->instantiatePoint->Position() + Vec3{0, 0.5f, 0});
+  EXPECT_GT(img.Count(Around(players, 90, 50), SquadBlue), 300) << "no bowmen where the ring crowd projects";
+  Vec3 enemies = Project(enemy->Owner().Position() + Vec3{0, 0.5f, 0});
+  auto red = [](Vec3 c) { return c.x > 0.45f && c.x - c.y > 0.3f && c.x - c.z > 0.3f; };
+  EXPECT_GT(img.Count(Around(enemies, 60, 30), red), 60) << "no enemy bowmen where their crowd projects";
+  // The fight box's orange frame on the ground, across the track beside the player's crowd.
+  auto orange = [](Vec3 c) { return c.x > 0.7f && c.y > 0.35f && c.y < 0.7f && c.z < 0.3f; };
+  EXPECT_GT(img.Count({{0, 0}, {kW, kH}}, orange), 150) << "no fight box";
+  PixelRect fire = RectOf(content::kLaunchButton);
+  EXPECT_GT(img.Count(fire, TextWhite), 150) << "no FIRE on the fire button";
+  EXPECT_EQ(crowd->playersTotalText->Text(), std::to_string(crowd->agents.size()));
+  Vec3 counter = Project(crowd->instantiatePoint->Position() + Vec3{0, 3.2f, 0});
+  EXPECT_GT(img.Count(Around(counter, 40, 25), TextWhite), 60) << "no counter over the ring crowd";
+  // The arrow in flight, nose along its path: its light head shows against the sky or track.
+  Vec3 head = Project(arrow->Owner().TransformPoint({0, 0, 0.5f}));
+  auto light = [](Vec3 c) { return c.x > 0.75f && c.y > 0.75f && c.z > 0.8f; };
+  EXPECT_GT(img.Count(Around(head, 4, 4), light) +
+                img.Count(Around(head, 4, 4), [](Vec3 c) { return c.x < 0.5f && c.y < 0.4f; }),
+            0)
+      << "no arrow where it projects";
 }
 
 TEST_F(ScreenshotTest, EachModeButtonDrawsItsModeAndTheNextLevelInThatLook) {
