@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Looks.h"
 #include "game/StoreKeys.h"
 #include "platform/backends/gles/GlRenderer.h"
 #include "platform/services/SimulatedAdService.h"
@@ -49,9 +50,9 @@ inline platform::GlRenderer* AddRenderer(
   return r;
 }
 
-// The renderer draws the theme the player chose in the menu.
+// The renderer draws the mode the player chose in the menu, or the level's own look before.
 inline void HandTheme(platform::Runtime& rt, platform::GlRenderer& r) {
-  r.theme = rt.Store().Read(game::keys::kModeStatus);
+  r.theme = content::DrawnLook(rt);
 }
 
 // The panel that covers the screen while a simulated ad is up. (The labels over the squad and

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/RingCrowdPrefabs.h"
+#include "content/archers/RingGate.h"
 #include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
@@ -15,6 +17,9 @@
 #include "game/encounters/OnTriggerActiveHurdle.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/encounters/TowerController.h"
+#include "game/ringcrowd/Crowd.h"
+#include "game/ringcrowd/EnemyCrowd.h"
+#include "game/ringcrowd/RingLayout.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/physics/TriggerVolume.h"
@@ -98,15 +103,27 @@ std::string SessionResult::ToJson() const {
 // Steers with pointer drags toward the better gate ahead and away from hazards.
 class Session::Bot {
  public:
-  explicit Bot(Runtime& rt) : rt_(rt) {}
+  explicit Bot(Runtime& rt, bool fire) : rt_(rt), fire_(fire) {}
 
   void Step() {
     game::RunningPlayer* leader = game::RunningPlayer::Instance(rt_);
     game::Formation* squad = game::Formation::Instance(rt_);
-    if (!leader || !squad) return;
+    game::Crowd* ring = squad ? nullptr : rt_.FindObjectOfType<game::Crowd>();
+    if (!leader || (!squad && !ring)) return;
     if (!scanned_) Scan();
+    platform::Input& input = rt_.GetInput();
+    // An arrow fight: steering is off; press fire whenever the button is up.
+    if (rt_.FindObject(content::kLaunchButton)) {
+      if (held_)
+        input.QueuePointer(PointerPhase::Up, {pointerX_, static_cast<float>(rt_.Screen().height) * 0.35f});
+      held_ = false;
+      if (fire_ && ++fireWait_ >= kFirePeriod && TapObject(rt_, content::kLaunchButton)) fireWait_ = 0;
+      return;
+    }
     Vec3 lp = leader->Owner().Position();
-    float target = ChooseTarget(lp, *squad);
+    int n = squad ? squad->Owner().ChildCount() : static_cast<int>(ring->agents.size());
+    float radius = squad ? squad->GetSquadRadius() + 0.3f : RingRadius(n) + 0.4f;
+    float target = ChooseTarget(lp, n, radius);
     float error = target - lp.x;
     platform::Input& in = rt_.GetInput();
     const float y = static_cast<float>(rt_.Screen().height) * 0.35f;
@@ -132,6 +149,20 @@ class Session::Bot {
 
  private:
   static constexpr float kDeadZone = 0.2f;
+  static constexpr int kFirePeriod = 15;
+
+  // The outermost ring radius a ring crowd of n archers stands on after its layout.
+  static float RingRadius(int n) {
+    static constexpr float kRadii[] = {0, 2, 3, 4.5f, 5.5f, 6, 7, 8, 9, 10, 11};
+    int left = 0;
+    std::vector<game::ring::RingStep> plan = game::ring::Plan(n, left);
+    return plan.empty() ? 0 : kRadii[plan.back().ring];
+  }
+  static int OuterRing(int n) {
+    int left = 0;
+    std::vector<game::ring::RingStep> plan = game::ring::Plan(n, left);
+    return plan.empty() ? 0 : plan.back().ring;
+  }
   static constexpr float kLookAhead = 30;
 
   struct Interval {
@@ -163,13 +194,13 @@ class Session::Bot {
       if (auto* sw = o->GetComponent<game::OnTriggerActiveHurdle>()) switches_.emplace_back(sw);
       if (auto* t = o->GetComponent<game::TowerController>()) towers_.emplace_back(t);
       if (auto* e = o->GetComponent<game::FormationForEnemy>()) enemies_.emplace_back(e);
+      if (auto* rg = o->GetComponent<content::RingGate>()) ringGates_.emplace_back(rg);
+      if (auto* sr = o->GetComponent<game::EnemyCrowd>()) standing_.emplace_back(sr);
       for (int i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
     }
   }
 
-  float ChooseTarget(Vec3 lp, game::Formation& squad) {
-    const int n = squad.Owner().ChildCount();
-    const float radius = squad.GetSquadRadius() + 0.3f;
+  float ChooseTarget(Vec3 lp, int n, float radius) {
     const float trackHalf = trackHalf_;
 
     float target = lp.x;
@@ -209,6 +240,26 @@ class Session::Bot {
         }
       }
     }
+    // Ring gates: the better one of the nearest row ahead, while it is open.
+    if (nearestGoal == kLookAhead) {
+      float rowZ = 1e9f;
+      for (auto& gr : ringGates_)
+        if (gr && gr->Owner().ActiveInHierarchy() && !gr->used) {
+          float dz = gr->Owner().Position().z - lp.z;
+          if (dz > 0.5f && dz < kLookAhead + radius) rowZ = std::min(rowZ, gr->Owner().Position().z);
+        }
+      int best = -1000000;
+      for (auto& gr : ringGates_) {
+        if (!gr || !gr->Owner().ActiveInHierarchy() || gr->used ||
+            std::fabs(gr->Owner().Position().z - rowZ) > 1)
+          continue;
+        int gain = gr->Result(n) - n;
+        if (gain > best) {
+          best = gain;
+          target = gr->Owner().Position().x;
+        }
+      }
+    }
     // An enemy squad or a tower closer than any gate: line the squad up with it, since steering
     // stops once the encounter starts and a tower only counts the runners that reach it.
     float nearestGate = 1e9f;
@@ -245,6 +296,16 @@ class Session::Bot {
       if (half >= trackHalf) continue;  // spans the track: only its switch helps
       blocked.push_back({p.x - half, p.x + half, dz});
     }
+    // Standing enemy rings: their guards take every archer that runs into them.
+    for (auto& sr : standing_) {
+      if (!sr || !sr->Owner().ActiveInHierarchy()) continue;
+      Vec3 p = sr->Owner().Position();
+      float dz = p.z - lp.z;
+      if (dz < -radius - 2 || dz > kLookAhead) continue;
+      // A standing ring's ring k has radius k.
+      float half = static_cast<float>(OuterRing(sr->no)) + 0.6f;
+      blocked.push_back({p.x - half, p.x + half, dz});
+    }
     std::sort(blocked.begin(), blocked.end(), [](const Interval& a, const Interval& b) { return a.z < b.z; });
     // How much of the squad's width a position leaves inside hazards (0 when clear).
     auto overlap = [&](float x) {
@@ -278,6 +339,10 @@ class Session::Bot {
   std::vector<platform::Ref<game::OnTriggerActiveHurdle>> switches_;
   std::vector<platform::Ref<game::TowerController>> towers_;
   std::vector<platform::Ref<game::FormationForEnemy>> enemies_;
+  std::vector<platform::Ref<content::RingGate>> ringGates_;
+  std::vector<platform::Ref<game::EnemyCrowd>> standing_;
+  bool fire_ = true;
+  int fireWait_ = 0;
   bool held_ = false;
   float pointerX_ = 0;
   int lastDir_ = 1;
@@ -287,7 +352,7 @@ Session::Session(Runtime& rt, SessionOptions options) : rt_(rt), options_(std::m
   rt_.GetRandom().Seed(options_.seed);
   rt_.SetMaxFrameDuration(static_cast<float>(std::max(0.1, options_.frameSeconds)));
   if (options_.level > 0) rt_.Store().Write(game::keys::kLevel, options_.level);
-  if (options_.driver == Driver::Autoplay) bot_ = std::make_unique<Bot>(rt_);
+  if (options_.driver == Driver::Autoplay) bot_ = std::make_unique<Bot>(rt_, options_.fire);
   rt_.LoadScene(0);
 }
 
@@ -316,12 +381,30 @@ void Session::DriveRun() {
   }
 }
 
+// A player taps the needle to a stop over the best zone, the middle one; one who waits too long
+// taps wherever it is.
+void Session::StopBonusNeedle() {
+  SceneObject* needle = rt_.FindObject("Needle");
+  SceneObject* best = rt_.FindObject("Zone50");
+  if (!needle || !best) {
+    needleFrames_ = 0;
+    return;
+  }
+  ++needleFrames_;
+  bool over = std::fabs(needle->Position().x - best->Position().x) < 10;
+  if ((over || needleFrames_ > 240) && tapCooldown_ == 0 && TapObject(rt_, "StopNeedleButton"))
+    tapCooldown_ = 10;
+}
+
 bool Session::Step() {
   if (done_) return false;
   const std::string& scene = rt_.CurrentSceneName();
   if (tapCooldown_ > 0) --tapCooldown_;
   if (scene == "Consent" && tapCooldown_ == 0) {
     if (TapObject(rt_, "AcceptButton")) tapCooldown_ = 10;
+  } else if (scene == "MainMenu" && tapCooldown_ == 0) {
+    // The mode stays as it is: the run is the same in every look.
+    if (TapObject(rt_, "PlayButton")) tapCooldown_ = 10;
   } else if (scene == "Gameplay") {
     if (!runStarted_) {
       if (tapCooldown_ == 0 && TapObject(rt_, "TapButton")) {
@@ -332,6 +415,7 @@ bool Session::Step() {
       }
     }
     if (runStarted_) DriveRun();
+    if (options_.driver == Driver::Autoplay) StopBonusNeedle();
   }
 
   rt_.Frame(options_.frameSeconds);
@@ -344,6 +428,8 @@ bool Session::Step() {
     result_.level = store.Read(game::keys::kLevel);
     if (game::Formation* f = game::Formation::Instance(rt_))
       result_.remainingAgents = f->Owner().ChildCount();
+    else if (game::Crowd* c = rt_.FindObjectOfType<game::Crowd>())
+      result_.remainingAgents = static_cast<int>(c->agents.size());
   } else if (rt_.CurrentSceneName() == "GameComplete" && result_.level > 0) {
     int status = store.Read(game::keys::kLevelStatus);
     result_.outcome = status == 1 ? "won" : "lost";

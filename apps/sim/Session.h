@@ -28,6 +28,8 @@ struct SessionOptions {
   int level = 0;  // 0: play the stored level
   uint64_t seed = 1;
   Driver driver = Driver::Autoplay;
+  // The autoplay bot presses the fire button of the arrow fights (off: it only steers).
+  bool fire = true;
   std::vector<TimedPointer> recording;
   double maxSeconds = 300;
   double frameSeconds = 1.0 / 60.0;
@@ -61,6 +63,7 @@ class Session {
 
  private:
   void DriveRun();
+  void StopBonusNeedle();
   platform::Runtime& rt_;
   SessionOptions options_;
   SessionResult result_;
@@ -71,6 +74,7 @@ class Session {
   size_t nextEvent_ = 0;
   double simTime_ = 0;
   int tapCooldown_ = 0;
+  int needleFrames_ = 0;
   bool done_ = false;
 };
 

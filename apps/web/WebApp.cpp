@@ -99,6 +99,8 @@ std::unique_ptr<App> App::Create(const Options& options, std::string& error) {
   app->haptics_ = haptics.get();
   rt.SetHaptics(std::move(haptics));
   rt.SetUrlOpener(std::make_unique<platform::BrowserUrlOpener>(rt.GetLog()));
+  // A page cannot close itself: rejecting consent shows why the game cannot start instead.
+  rt.Settings().canQuit = false;
   // Silent until the first touch: the browser keeps sound suspended before it.
   rt.Audio().SetDevice(nullptr);
   app->canvas_->OnFirstGesture([self] { self->StartSound(); });

@@ -5,6 +5,7 @@
 #include "game/control/FollowWorld.h"
 #include "game/control/FollowWorldForEnemy.h"
 #include "game/control/RunningPlayer.h"
+#include "game/encounters/CallOnContact.h"
 #include "game/encounters/CrowdEnemyText.h"
 #include "game/encounters/EnemyController.h"
 #include "game/encounters/FormationForEnemy.h"
@@ -18,6 +19,7 @@
 #include "game/encounters/TowerController.h"
 #include "game/encounters/TowerFightTrigger.h"
 #include "game/encounters/VolumePulse.h"
+#include "game/ranged/EnemySHootingController.h"
 #include "game/ranged/LandingArrow.h"
 #include "game/ranged/LauncherShootingEnemy.h"
 #include "platform/animation/AnimationController.h"
@@ -151,6 +153,10 @@ SceneObject& MakeEnemySquad(Runtime& rt, SceneObject& level, const PlacedItem& i
   auto& onApproach = approach.AddComponent<game::OnTriggerActivateFightTrigger>();
   onApproach.crowdEnemy = &crowdEnemy;
   onApproach.fightTrigger = &speed;
+  // The dying loop sounds from the moment the squads meet until the leader runs on.
+  auto& dyingCue = fight.AddComponent<game::CallOnContact>();
+  dyingCue.target = &onApproach;
+  dyingCue.method = "CallFUnction";
 
   platform::TextLabel& label = Counter(rt, root, "EnemyCounter", {item.x, 3, 0}, "0");
   label.Owner().AddComponent<game::CrowdEnemyText>().text = &label;
@@ -178,6 +184,9 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
     archer.SetEulerAngles({0, 180, 0});
     auto& mesh = archer.AddComponent<platform::SkinnedMesh>();
     mesh.colour = {0.6f, 0.15f, 0.5f};
+    // Idle until the squad comes in range of the tower, then in their attack cycle.
+    archer.AddComponent<platform::AnimationController>();
+    archer.AddComponent<game::EnemySHootingController>();
     auto& launcher = archer.AddComponent<game::LauncherShootingEnemy>();
     launcher.timer = side < 0 ? 1.7f : 1.2f;
     launcher.target = links.squad;

@@ -86,7 +86,7 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
     Checker c(file);
     if (!root.is_object()) c.Fail("the level must be a JSON object");
     c.OnlyKeys(root, {"name", "length", "width", "theme", "speed", "squadStart", "steerSpeed", "cameraOffset",
-                      "idleBotLoses", "items"});
+                      "idleBotLoses", "style", "items"});
     LevelSpec layout;
     layout.file = file;
     if (root.contains("name")) {
@@ -97,7 +97,14 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
     layout.width = c.Number(root, "width", 10, 4, 40);
     layout.theme = ParseTheme(c, root);
     layout.speed = c.Number(root, "speed", 8, 1, 40);
-    layout.squadStart = c.Integer(root, "squadStart", 5, 1, 500);
+    if (root.contains("style")) {
+      const json& v = root["style"];
+      if (!v.is_string() || (v.get<std::string>() != "squad" && v.get<std::string>() != "archers"))
+        c.Fail("field \"style\" must be \"squad\" or \"archers\"");
+      layout.archers = v.get<std::string>() == "archers";
+    }
+    // A ring crowd's rings hold 630 archers; a larger start stands 630 and counts the rest.
+    layout.squadStart = c.Integer(root, "squadStart", 5, 1, layout.archers ? 700 : 500);
     layout.steerSpeed = c.Number(root, "steerSpeed", 0.21f, 0.01f, 2);
     if (root.contains("cameraOffset")) {
       const json& v = root["cameraOffset"];

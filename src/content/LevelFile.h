@@ -34,7 +34,10 @@ struct LevelSpec {
   float steerSpeed = 0.21f;
   platform::Vec3 cameraOffset{0, 9, -10};
   // What the level's design expects of a player who never steers.
+  // The idle player never steers and never fires.
   bool idleBotLoses = false;
+  // An archer level: the player leads a ring crowd of bowmen instead of the runner squad.
+  bool archers = false;
   std::vector<PlacedItem> items;
 };
 

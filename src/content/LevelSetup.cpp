@@ -8,6 +8,7 @@
 #include "game/control/MouseInput.h"
 #include "game/control/RunningPlayer.h"
 #include "game/shell/LevelProgress.h"
+#include "game/shell/MGameManager.h"
 #include "game/squad/Formation.h"
 #include "platform/store/ProgressStore.h"
 
@@ -25,6 +26,9 @@ constexpr float kFollowRate = 30;
 // from this level's values.
 void LevelSetup::OnCreate() {
   RT().Store().Write(game::keys::kLevelId, levelIndex);
+  // A tower siege reads the price of an earlier siege before its own first hit: another
+  // level's tower must not set this level's outcome.
+  RT().Store().Write(game::keys::kTowerHealthTemp, 0);
   if (leader) leader->speed = speed;
   if (formation) formation->numberToStart = squadStart;
   if (drag) drag->speed = steerSpeed;
@@ -40,6 +44,10 @@ void LevelSetup::OnCreate() {
   if (progress) progress->length = length;
   if (follow) follow->distance = {0, 0, -cameraOffset.z};
   if (camera) camera->SetLocalPosition({cameraOffset.x, cameraOffset.y, 0});
+  if (ringCentre) {
+    if (gameManager) gameManager->crowd = ringCentre;
+    if (squad) squad->SetActive(false);
+  }
 }
 
 void LevelSetup::Reflect(platform::Fields& f) {
@@ -58,6 +66,9 @@ void LevelSetup::Reflect(platform::Fields& f) {
   f("endPoint", endPoint);
   f("follow", follow);
   f("camera", camera);
+  f("ringCentre", ringCentre);
+  f("squad", squad);
+  f("gameManager", gameManager);
 }
 
 }  // namespace content

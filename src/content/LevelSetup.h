@@ -15,6 +15,7 @@ class FollowPlayer;
 class LevelProgress;
 class MouseInput;
 class Formation;
+class MGameManager;
 class RunningPlayer;
 }  // namespace game
 
@@ -38,6 +39,11 @@ class LevelSetup : public platform::Behaviour {
   platform::Ref<platform::SceneObject> endPoint;
   platform::Ref<game::FollowPlayer> follow;
   platform::Ref<platform::SceneObject> camera;
+  // Archer levels: the ring crowd's centre, which the gameplay manager watches as the squad,
+  // in place of the runner squad, which stays out of the level.
+  platform::Ref<platform::SceneObject> ringCentre;
+  platform::Ref<platform::SceneObject> squad;
+  platform::Ref<game::MGameManager> gameManager;
 
   void OnCreate() override;
   void Reflect(platform::Fields& f) override;

@@ -5,8 +5,8 @@ namespace content {
 const PrefabRows& PrefabTable() {
   static const PrefabRows rows = [] {
     PrefabRows all;
-    for (PrefabRows (*family)() :
-         {TrackPrefabRows, EncounterPrefabRows, FinalePrefabRows, RingCrowdPrefabRows, GunPrefabRows})
+    for (PrefabRows (*family)() : {TrackPrefabRows, EncounterPrefabRows, FinalePrefabRows,
+                                   RingCrowdPrefabRows, GunPrefabRows, TrackExtraPrefabRows, BonusPrefabRows})
       for (PrefabRow& row : family()) all.push_back(std::move(row));
     return all;
   }();

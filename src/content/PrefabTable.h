@@ -8,6 +8,8 @@
 //   finales       FinalePrefabs.cpp     FinalePrefabRows()
 //   ring crowds   RingCrowdPrefabs.cpp  RingCrowdPrefabRows()
 //   guns          GunPrefabs.cpp        GunPrefabRows()
+//   track extras  TrackExtras.cpp       TrackExtraPrefabRows()
+//   bonus meter   BonusPrefabs.cpp      BonusPrefabRows()
 // Nothing else changes: PrefabTable() concatenates the families. Whatever the gameplay manager
 // must learn of a built prefab, the builder records in `ctx.finds` (add a field to LevelFinds
 // for a new kind). A new family is one more file, one declaration below and one line in
@@ -56,6 +58,8 @@ PrefabRows EncounterPrefabRows();
 PrefabRows FinalePrefabRows();
 PrefabRows RingCrowdPrefabRows();
 PrefabRows GunPrefabRows();
+PrefabRows TrackExtraPrefabRows();
+PrefabRows BonusPrefabRows();
 
 // All rows, family after family.
 const PrefabRows& PrefabTable();

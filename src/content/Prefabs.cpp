@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/EncounterPrefabs.h"
+#include "content/RingCrowdPrefabs.h"
 #include "content/Sounds.h"
 #include "content/TrackProps.h"
 #include "game/control/DragController.h"
@@ -19,6 +20,7 @@
 #include "game/squad/Formation.h"
 #include "game/squad/RunningAgents.h"
 #include "game/util/Destroy.h"
+#include "game/util/HitByBullet.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/audio/SoundSource.h"
@@ -51,6 +53,7 @@ void SetUpLayers(Runtime& rt) {
   for (int layer : {kLayerRunner, kLayerEnemy, kLayerGround})
     rt.Physics().SetLayerCollision(kLayerGround, layer, false);
   SetUpEncounterLayers(rt);
+  SetUpRingCrowdLayers(rt);
 }
 
 namespace {
@@ -99,6 +102,7 @@ SceneObject& MakeRunnerTemplate(Runtime& rt, game::DragController& drag, SceneOb
   nav.radius = 0.5f;
   r.AddComponent<platform::AnimationController>();
   r.AddComponent<TriggerVolume>().SetCapsule({0, 0.7f, 0}, 0.3f, 1.4f);
+  r.AddComponent<game::HitByBullet>();
 
   SceneObject& body = rt.CreateObject("Body", &r);
   auto& mesh = body.AddComponent<platform::SkinnedMesh>();

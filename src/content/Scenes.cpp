@@ -4,15 +4,19 @@
 #include <memory>
 
 #include "content/LevelSetup.h"
+#include "content/MenuScene.h"
 #include "content/PrefabTable.h"
 #include "content/Prefabs.h"
+#include "content/RingCrowdPrefabs.h"
 #include "content/Sounds.h"
+#include "content/archers/FireButton.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
 #include "game/control/FollowWorldForEnemy.h"
 #include "game/control/MouseInput.h"
 #include "game/control/PinnedLabelSpacing.h"
 #include "game/control/RunningPlayer.h"
+#include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/FightingManager.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
@@ -22,10 +26,12 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/LevelProgress.h"
 #include "game/shell/MGameManager.h"
+#include "game/shell/ModeMenuLink.h"
 #include "game/shell/PrivacyPolicy.h"
 #include "game/shell/SoundSwitch.h"
 #include "game/squad/Formation.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/FillBar.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerArea.h"
@@ -164,8 +170,20 @@ void BuildConsent(Runtime& rt) {
              {260, 70});
   MakeButton(rt, panel, "PrivacyLink", "Privacy policy", &policy, "GoTOPrivacyLink", {0.5f, 0.15f}, {0, 0},
              {260, 50});
+  // Where the application cannot quit, rejecting leads here instead.
+  SceneObject& needed = Panel(rt, canvas, kConsentNeeded, {0.2f, 0.1f, 0.12f}, 0.95f);
+  needed.SetActive(false);
+  MakeLabel(rt, needed, "ConsentNeededText",
+            "The game needs your consent\nto run: it is paid for by ads.\n\nWithout it, it cannot start.",
+            {0.5f, 0.6f}, {0, 0}, 26)
+      .Owner()
+      .GetComponent<platform::UiRect>()
+      ->sizeDelta = {400, 200};
+  MakeButton(rt, needed, kBackToConsentButton, "BACK", &policy, "BackToConsent", {0.5f, 0.3f}, {0, 0},
+             {260, 80});
   policy.logo = &logo;
   policy.parentObj = &panel;
+  policy.consentNeeded = &needed;
 }
 
 void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
@@ -176,7 +194,7 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
 
   SceneObject& managers = rt.CreateObject("Managers");
   auto& gm = managers.AddComponent<game::MGameManager>();
-  managers.AddComponent<game::FightingManager>();
+  auto& fighting = managers.AddComponent<game::FightingManager>();
   auto& mouseInput = rt.CreateObject("MouseInput").AddComponent<game::MouseInput>();
   MakeAdsManager(rt);
   SoundRig sound = MakeSoundManager(rt);
@@ -217,6 +235,10 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
 
   SceneObject& tap = MakeButton(rt, canvas, kTapButton, "TAP TO PLAY", &gm, "PlayButtonPressed", {0.5f, 0.3f},
                                 {0, 0}, {320, 110});
+  // On the tap button, and gone with it once the run starts: the mode can be changed here. It
+  // sits in the row of the vibration and sound switches, clear of the drag hint under the button.
+  auto& modes = tap.AddComponent<game::ModeMenuLink>();
+  MakeButton(rt, tap, kModeMenuButton, "MODE", &modes, "OpenModes", {0.5f, 0}, {69, -117}, {108, 40});
   SceneObject& rateBtn =
       MakeButton(rt, canvas, "RateUsButton", "RATE", &gm, "ENABLE_RATE_US", {0, 1}, {54, -36}, {92, 46});
   SceneObject& ratePanel = Panel(rt, canvas, "RateUsPanel", {0.1f, 0.1f, 0.15f}, 0.9f);
@@ -288,6 +310,13 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   gm.gameplayMusic = sound.gameplayMusic->GetComponent<platform::SoundSource>();
   gm.gameplayMusic2 = sound.gameplayMusic2->GetComponent<platform::SoundSource>();
 
+  // The fire button of the arrow fights, shown while one is on. Built active so the levels'
+  // fights can be handed it, then put away.
+  SceneObject& launch = MakeButton(rt, canvas, kLaunchButton, "FIRE", nullptr, "LaunchButton", {0.5f, 0.14f},
+                                   {0, 0}, {280, 110});
+  auto& fire = launch.AddComponent<FireButton>();
+  launch.GetComponent<platform::Button>()->target = &fire;
+
   gm.secondCrowds.assign(kSecondCrowdLevels.size(), nullptr);
   // The twenty levels, each inactive until chosen, all starting at the origin.
   SceneObject& levelsRoot = rt.CreateObject("Levels");
@@ -315,6 +344,18 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     setup.follow = rig.follow;
     setup.camera = rig.camera;
     MakeTrack(rt, level, layout);
+    if (layout.archers) {
+      RingCrowdLinks ring;
+      ring.leader = rig.leader;
+      ring.endPoint = rig.endPoint;
+      ring.drag = &drag;
+      ring.fighting = &fighting;
+      ring.counter = &counter;
+      game::Crowd& crowd = MakePlayerRingCrowd(rt, level, layout.squadStart, fx, ring);
+      setup.ringCentre = crowd.instantiatePoint;
+      setup.squad = rig.squad;
+      setup.gameManager = &gm;
+    }
     EncounterLinks links = FindEncounterLinks(rt);
     LevelFinds finds;
     for (const PlacedItem& item : layout.items) {
@@ -326,10 +367,12 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     // The gameplay manager brings in the second crowd of these levels, one list entry each.
     for (size_t k = 0; k < kSecondCrowdLevels.size(); ++k)
       if (kSecondCrowdLevels[k] == static_cast<int>(i + 1)) gm.secondCrowds[k] = secondCrowd;
+    if (layout.archers) WireArcherControls(level, &launch, &dragArea);
     SceneObject& start = rt.CreateObject(std::string(name) + "Start", &levelsRoot);
     lm.levelsLocation.push_back(&start);
     lm.levelsObject.push_back(&level);
   }
+  launch.SetActive(false);
   // Last, so it moves the pinned counters after they have all followed their points this frame.
   rt.CreateObject("PinnedLabelSpacing").AddComponent<game::PinnedLabelSpacing>().topBar = 124;
 }
@@ -396,6 +439,8 @@ void BuildGameComplete(Runtime& rt) {
 void RegisterScenes(Runtime& rt, std::vector<LevelSpec> levels) {
   auto shared = std::make_shared<std::vector<LevelSpec>>(std::move(levels));
   rt.RegisterScene("Consent", [](Runtime& r) { BuildConsent(r); });
+  // Build index 1: consent loads it, accepted now or on an earlier launch.
+  rt.RegisterScene(kMenuScene, [](Runtime& r) { BuildMainMenu(r); });
   rt.RegisterScene("Gameplay", [shared](Runtime& r) { BuildGameplay(r, *shared); });
   rt.RegisterScene("GameComplete", [](Runtime& r) { BuildGameComplete(r); });
 }

@@ -1,5 +1,6 @@
-// The scenes of the build: the consent scene (build index 0), the level scene "Gameplay"
-// (index 1) and the result scene "GameComplete" (index 2).
+// The scenes of the build: the consent scene (build index 0), the mode menu "MainMenu" that
+// follows it (index 1), the level scene "Gameplay" (index 2) and the result scene
+// "GameComplete" (index 3).
 #pragma once
 
 #include <string>
@@ -22,5 +23,8 @@ void RegisterScenes(platform::Runtime& rt, std::vector<LevelSpec> levels);
 inline constexpr const char* kTapButton = "TapButton";
 inline constexpr const char* kDragArea = "DragArea";
 inline constexpr const char* kAcceptButton = "AcceptButton";
+inline constexpr const char* kConsentNeeded = "ConsentNeeded";
+inline constexpr const char* kBackToConsentButton = "BackToConsentButton";
+inline constexpr const char* kModeMenuButton = "ModeMenuButton";
 
 }  // namespace content

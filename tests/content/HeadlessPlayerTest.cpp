@@ -47,3 +47,43 @@ TEST(HeadlessPlayer, RunsRepeatForASeed) {
   a.wallSeconds = b.wallSeconds = 0;
   EXPECT_EQ(a.ToJson(), b.ToJson());
 }
+
+TEST(HeadlessPlayer, TheBotWinsTheTwentyLevelsInOrderOnOneStore) {
+  Runtime rt;
+  rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
+  content::RegisterScenes(rt, Levels());
+  rt.Store().Write(game::keys::kLevel, 1);
+  for (int level = 1; level <= 20; ++level) {
+    sim::SessionOptions o;
+    o.level = 0;  // whatever the store says: the last result advanced it
+    o.driver = sim::Driver::Autoplay;
+    o.maxSeconds = 200;
+    sim::Session s(rt, o);
+    sim::SessionResult r = s.Run();
+    ASSERT_EQ(r.level, level) << r.ToJson();
+    EXPECT_EQ(r.outcome, "won") << "level " << level << ": " << r.ToJson();
+  }
+  EXPECT_EQ(rt.Store().Read(game::keys::kLevel), 1) << "after level 20 the count starts again";
+}
+
+TEST(HeadlessPlayer, APlayerWhoNeverFiresLosesEveryArcherLevel) {
+  int archers = 0;
+  for (int level = 1; level <= 20; ++level) {
+    const content::LevelSpec& spec = Levels()[static_cast<size_t>(level - 1)];
+    if (!spec.archers) continue;
+    ++archers;
+    EXPECT_TRUE(spec.idleBotLoses) << "level " << level;
+    Runtime rt;
+    rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
+    content::RegisterScenes(rt, Levels());
+    sim::SessionOptions o;
+    o.level = level;
+    o.driver = sim::Driver::Autoplay;
+    o.fire = false;
+    o.maxSeconds = 200;
+    sim::Session s(rt, o);
+    sim::SessionResult r = s.Run();
+    EXPECT_EQ(r.outcome, "lost") << "level " << level << " steered but never fired: " << r.ToJson();
+  }
+  EXPECT_GE(archers, 4) << "archer levels spread through the run";
+}

@@ -12,7 +12,9 @@ TEST(LevelFiles, AllTwentyLoadAndBuild) {
   ASSERT_EQ(levels.size(), 20u);
   for (const auto& l : levels) {
     bool finish = false;
-    for (const auto& item : l.items) finish = finish || item.prefab == "finishLine";
+    // An archer level ends at the archer finish, which the gameplay manager completes.
+    const char* line = l.archers ? "archerFinish" : "finishLine";
+    for (const auto& item : l.items) finish = finish || item.prefab == line;
     EXPECT_TRUE(finish) << l.file << " has no finish line";
   }
 }
@@ -38,6 +40,7 @@ TEST(LevelFiles, MistakesNameTheFileTheEntryAndTheField) {
        "entry 0"},
       {R"({"length": 100, "items": [{"prefab": "hurdle", "z": 5, "colour": 1}]})", "unknown field \"colour\"",
        "entry 0"},
+      {R"({"length": 100, "style": "knights", "items": []})", "field \"style\"", "\"archers\""},
       {R"({"length": 100, "items": [{"prefab": "addGate", "z": 5, "set": {"spawnPlayers": 3}}]})",
        "must name Class.field", "entry 0 (addGate)"},
   };
@@ -73,5 +76,33 @@ TEST(LevelFiles, OverridesAreCheckedAgainstThePrefab) {
       EXPECT_NE(err.find(c.expect), std::string::npos) << err;
       EXPECT_NE(err.find("gate.json: entry 0 (addGate)"), std::string::npos) << err;
     }
+  }
+}
+
+TEST(LevelFiles, RingCrowdPrefabsTakeTheirOwnOverrides) {
+  struct Case {
+    const char* prefab;
+    const char* set;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"enemyRing", R"({"CrowdEnemy.no": 12})", ""},
+      {"enemyRingTwice", R"({"CrowdEnemy.no": "many"})", "field \"no\" expects an integer"},
+      {"standingRing", R"({"EnemyCrowd.no": 30})", ""},
+      {"standingRing", R"({"CrowdEnemy.no": 30})", "the prefab has no CrowdEnemy"},
+      {"ringMultiplyGate", R"({"RingGate.multiply": 3})", ""},
+      {"ringAddGate", R"({"RingGate.speed": 3})", "has no field \"speed\""},
+  };
+  for (const Case& c : cases) {
+    std::string text =
+        std::string(R"({"length": 100, "width": 16, "style": "archers", "items": [{"prefab": ")") + c.prefab +
+        R"(", "z": 50, "set": )" + c.set + "}]}";
+    content::LevelLoad load = content::ParseLevel(text, "ring.json");
+    ASSERT_TRUE(load.level) << load.error;
+    std::string err = content::CheckLevelBuilds(*load.level);
+    if (std::string(c.expect).empty())
+      EXPECT_EQ(err, "") << c.prefab << " " << c.set;
+    else
+      EXPECT_NE(err.find(c.expect), std::string::npos) << c.prefab << ": " << err;
   }
 }

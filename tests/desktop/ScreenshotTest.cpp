@@ -9,16 +9,26 @@
 #include <memory>
 
 #include "DesktopApp.h"
+#include "content/Looks.h"
+#include "content/MenuScene.h"
+#include "content/RingCrowdPrefabs.h"
+#include "content/archers/ArcherFight.h"
+#include "game/StoreKeys.h"
 #include "game/control/FollowWorldForEnemy.h"
 #include "game/control/RunningPlayer.h"
+#include "game/ranged/KillEnemyByArrow.h"
+#include "game/ringcrowd/Crowd.h"
+#include "game/ringcrowd/CrowdEnemy.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/backends/gles/GlRenderer.h"
+#include "platform/backends/gles/GlTheme.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshShape.h"
+#include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
@@ -159,6 +169,9 @@ TEST_F(ScreenshotTest, WaitingScreenShowsSquadTrackAndTapToPlay) {
   Start(false);
   Frames(5);
   ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == content::kMenuScene; }));
+  Frames(2);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), content::kPlayButton));
   ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
   Frames(30);
   Image img = Capture("waiting");
@@ -182,6 +195,9 @@ TEST_F(ScreenshotTest, ButtonLabelsStayInsideTheirButtons) {
   Start(false);
   Frames(5);
   ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == content::kMenuScene; }));
+  Frames(2);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), content::kPlayButton));
   ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
   Frames(30);
   Image img = Capture("buttons");
@@ -306,6 +322,135 @@ TEST_F(ScreenshotTest, ResultScreenShowsTheOutcomePanelAndTitle) {
   EXPECT_GT(img.Count(RectOf(won ? "CoinsEarnedPlus" : "CoinsEarned2Plus"), TextWhite), 20) << "no \"+\"";
   PixelRect button = RectOf(won ? "NextButton" : "RetryButton");
   EXPECT_GT(img.Count(button, TextWhite), 200) << "the way back has no label";
+}
+
+TEST_F(ScreenshotTest, AFullRingCrowdDrawsWithTheSameDrawCalls) {
+  Start(false, 4);
+  Frames(5);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == content::kMenuScene; }));
+  Frames(2);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), content::kPlayButton));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
+  Frames(3);
+  game::Crowd* crowd = game_->Rt().FindObjectOfType<game::Crowd>();
+  ASSERT_TRUE(crowd);
+  ASSERT_EQ(crowd->agents.size(), 12u);
+  const int dozen = game_->Renderer().Stats().drawCalls;
+  const int dozenFigures = game_->Renderer().Stats().figures;
+  crowd->no = 630;
+  crowd->DestoryObject();
+  Frames(2);
+  ASSERT_EQ(crowd->agents.size(), 630u);
+  EXPECT_GE(game_->Renderer().Stats().figures, dozenFigures + 500) << "the full crowd is drawn";
+  EXPECT_EQ(game_->Renderer().Stats().drawCalls, dozen);
+  std::printf("draw calls: %d with %d figures, %d with %d\n", dozen, dozenFigures,
+              game_->Renderer().Stats().drawCalls, game_->Renderer().Stats().figures);
+  Capture("ringcrowd630");
+}
+
+// Level 4 is an archer level: the bot leads its ring crowd into the arrow fight and fires.
+TEST_F(ScreenshotTest, ArrowFightShowsBothCrowdsTheArrowsTheFightBoxAndTheFireButton) {
+  Start(true, 4);
+  platform::Runtime& rt = game_->Rt();
+  game::KillEnemyByArrow* arrow = nullptr;
+  ASSERT_TRUE(FramesUntil(60 * 60, [&] {
+    arrow = rt.FindObjectOfType<game::KillEnemyByArrow>();
+    return arrow && arrow->Owner().Position().y > 3;
+  })) << "no player volley in the air";
+  Image img = Capture("arrowfight");
+  EXPECT_GT(img.Distinct(), 40);
+  game::Crowd* crowd = rt.FindObjectOfType<game::Crowd>();
+  game::CrowdEnemy* enemy = rt.FindObjectOfType<game::CrowdEnemy>();
+  ASSERT_TRUE(crowd && enemy && crowd->instantiatePoint);
+  Vec3 players = Project(crowd->instantiatePoint->Position() + Vec3{0, 0.5f, 0});
+  EXPECT_GT(img.Count(Around(players, 90, 50), SquadBlue), 300) << "no bowmen where the ring crowd projects";
+  Vec3 enemies = Project(enemy->Owner().Position() + Vec3{0, 0.5f, 0});
+  auto red = [](Vec3 c) { return c.x > 0.45f && c.x - c.y > 0.3f && c.x - c.z > 0.3f; };
+  EXPECT_GT(img.Count(Around(enemies, 60, 30), red), 60) << "no enemy bowmen where their crowd projects";
+  // The fight box's orange frame on the ground, across the track beside the player's crowd.
+  auto orange = [](Vec3 c) { return c.x > 0.7f && c.y > 0.35f && c.y < 0.7f && c.z < 0.3f; };
+  EXPECT_GT(img.Count({{0, 0}, {kW, kH}}, orange), 150) << "no fight box";
+  PixelRect fire = RectOf(content::kLaunchButton);
+  EXPECT_GT(img.Count(fire, TextWhite), 150) << "no FIRE on the fire button";
+  EXPECT_EQ(crowd->playersTotalText->Text(), std::to_string(crowd->agents.size()));
+  Vec3 counter = Project(crowd->instantiatePoint->Position() + Vec3{0, 3.2f, 0});
+  EXPECT_GT(img.Count(Around(counter, 40, 25), TextWhite), 60) << "no counter over the ring crowd";
+  // The arrow in flight, nose along its path: its light head shows against the sky or track.
+  Vec3 head = Project(arrow->Owner().TransformPoint({0, 0, 0.5f}));
+  auto light = [](Vec3 c) { return c.x > 0.75f && c.y > 0.75f && c.z > 0.8f; };
+  EXPECT_GT(img.Count(Around(head, 4, 4), light) +
+                img.Count(Around(head, 4, 4), [](Vec3 c) { return c.x < 0.5f && c.y < 0.4f; }),
+            0)
+      << "no arrow where it projects";
+}
+
+TEST_F(ScreenshotTest, EachModeButtonDrawsItsModeAndTheNextLevelInThatLook) {
+  // Mean colour of a rectangle's pixels.
+  auto mean = [](const Image& img, PixelRect r) {
+    Vec3 sum;
+    int n = 0;
+    img.Count(r, [&](Vec3 c) {
+      sum = sum + c;
+      ++n;
+      return true;
+    });
+    return n ? sum * (1.0f / static_cast<float>(n)) : sum;
+  };
+  // The mode whose colour `pick` is nearest to `c`.
+  auto nearest = [](Vec3 c, Vec3 (*pick)(const platform::Theme&)) {
+    int best = -1;
+    float bestD = 1e9f;
+    for (int m = 0; m < 4; ++m) {
+      float d = Diff(c, pick(platform::ThemeForMode(m)));
+      if (d < bestD) bestD = d, best = m;
+    }
+    return best;
+  };
+  static const char* kShot[4] = {"mode-snow", "mode-jungle", "mode-purple", "mode-skyblue"};
+  for (int mode = 0; mode < 4; ++mode) {
+    SCOPED_TRACE(kShot[mode]);
+    Start(false);
+    Frames(5);
+    ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+    ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == content::kMenuScene; }));
+    Frames(2);
+    if (mode == 0) {
+      // Each button shows its own mode's colours: its face, and the lighter strip across it.
+      Image menu = Capture("mode-menu");
+      for (int m = 0; m < 4; ++m) {
+        PixelRect b = RectOf(content::kModeButtons[m]);
+        content::ModeColours want = content::ModeButtonColours(m);
+        EXPECT_LT(Diff(menu.At(static_cast<int>(b.min.x) + 4, static_cast<int>(b.max.y) - 4), want.face),
+                  0.03f)
+            << content::kModeButtons[m];
+        EXPECT_GT(menu.Count(b, [&](Vec3 c) { return Diff(c, want.strip) < 0.03f; }), 170 * 20)
+            << content::kModeButtons[m];
+      }
+    }
+    ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), content::kModeButtons[mode]));
+    ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
+    Frames(30);
+    EXPECT_EQ(game_->Rt().Store().Read(game::keys::kModeStatus, -1), mode);
+    Image img = Capture(kShot[mode]);
+    // The fogged sky past the track's far end and the track near the camera are this mode's
+    // colours and no other mode's; the track fills its strip in one colour.
+    const platform::Theme& theme = platform::ThemeForMode(mode);
+    // The top rows of the corner, above the coin plate.
+    PixelRect corner{{kW - 25, kH - 12}, {kW, kH}};
+    EXPECT_GT(img.Count(corner, [&](Vec3 c) { return Diff(c, theme.sky) < 0.05f; }), 25 * 12 * 8 / 10)
+        << "the far corner is not this mode's sky";
+    EXPECT_EQ(nearest(mean(img, corner), [](const platform::Theme& t) { return t.sky; }), mode);
+    // Under the row of switches at the bottom.
+    PixelRect near{{100, 4}, {350, 44}};
+    Vec3 track = mean(img, near);
+    EXPECT_EQ(nearest(track, [](const platform::Theme& t) { return t.track; }), mode)
+        << "track drawn " << track.x << " " << track.y << " " << track.z;
+    EXPECT_GT(img.Count(near, [&](Vec3 c) { return Diff(c, track) < 0.06f; }), 250 * 40 * 9 / 10)
+        << "the track strip is not one colour";
+    game_.reset();
+    std::remove(storePath_.c_str());
+  }
 }
 
 // A small scene drawn straight by the renderer: a camera at the origin looking along +z and

@@ -139,10 +139,17 @@ test("a phone loads the page; a tap starts the run; a finger drag steers the squ
   assert.equal(opened[0][2], "noopener", "the policy tab gets no handle on the game");
 
   await tapObject(page, "AcceptButton");
-  s = await until(page, "the level scene", (x) => x.scene === "Gameplay" && x.leaderX !== null);
+  s = await until(page, "the mode menu", (x) => x.scene === "MainMenu");
   assert.equal(s.store.privacyAccepted, 1);
   assert.equal(await page.evaluate(() => localStorage.getItem("squadrun:privacyAccepted")), "1",
                "the choice is in local storage at once");
+  await page.waitForFunction(() => window.squadrun.uiRect("JungleModeButton"));
+  await frames(page, 10);
+  await page.screenshot({ path: path.join(shots, "02-modes.png") });
+  await tapObject(page, "JungleModeButton");
+  s = await until(page, "the level scene", (x) => x.scene === "Gameplay" && x.leaderX !== null);
+  assert.equal(s.store.ModeStatus, 1, "the jungle button stores its mode");
+  assert.equal(await page.evaluate(() => localStorage.getItem("squadrun:ModeStatus")), "1");
   await page.waitForFunction(() => window.squadrun.uiRect("TapButton"));
   await frames(page, 20);
   await page.screenshot({ path: path.join(shots, "02-menu.png") });
@@ -176,6 +183,22 @@ test("a phone loads the page; a tap starts the run; a finger drag steers the squ
   await context.close();
 });
 
+test("rejecting consent, which a page cannot quit on, says the game needs it and leads back", async () => {
+  const { context, page } = await phone(1);
+  await open(page);
+  await tapObject(page, "RejectButton");
+  await page.waitForFunction(() => window.squadrun.uiRect("BackToConsentButton"));
+  let s = await state(page);
+  assert.equal(s.scene, "Consent");
+  assert.equal(await page.evaluate(() => localStorage.getItem("squadrun:privacyAccepted")), null, "nothing is stored");
+  await page.screenshot({ path: path.join(shots, "01-consent-needed.png") });
+  await tapObject(page, "BackToConsentButton");
+  await tapObject(page, "AcceptButton");
+  s = await until(page, "the mode menu", (x) => x.scene === "MainMenu");
+  assert.deepEqual(s.problems, []);
+  await context.close();
+});
+
 test("a level played to the end reaches the result; a reload, online or off, carries on at the next level", async () => {
   const { context, page: run } = await phone(1);
   // Time to the first frame: a first visit, then one served by the worker.
@@ -201,6 +224,8 @@ test("a level played to the end reaches the result; a reload, online or off, car
     await context.setOffline(offline);
     await open(page);
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the worker serves the page");
+    await until(page, `the mode menu (${name})`, (x) => x.scene === "MainMenu");
+    await tapObject(page, "PlayButton");
     const again = await until(page, `the next level (${name})`, (x) => x.scene === "Gameplay" && x.leaderX !== null);
     assert.equal(again.store.level, 2, "the stored level has advanced");
     assert.equal(again.store.privacyAccepted, 1);

@@ -30,7 +30,18 @@ void PrivacyPolicy::PrivacyAccepted() {
 }
 
 void PrivacyPolicy::PrivacyRejected() {
+  // A web page cannot close itself: it says why the game stops here and offers the panel again.
+  if (!RT().Settings().canQuit) {
+    if (parentObj) parentObj->SetActive(false);
+    if (consentNeeded) consentNeeded->SetActive(true);
+    return;
+  }
   RT().Quit();
+}
+
+void PrivacyPolicy::BackToConsent() {
+  if (consentNeeded) consentNeeded->SetActive(false);
+  if (parentObj) parentObj->SetActive(true);
 }
 
 void PrivacyPolicy::GoTOPrivacyLink() {
@@ -41,9 +52,11 @@ void PrivacyPolicy::GoTOPrivacyLink() {
 void PrivacyPolicy::Reflect(platform::Fields& f) {
   f("logo", logo);
   f("parentObj", parentObj);
+  f("consentNeeded", consentNeeded);
   f.Method("PrivacyAccepted", &PrivacyPolicy::PrivacyAccepted);
   f.Method("PrivacyRejected", &PrivacyPolicy::PrivacyRejected);
   f.Method("GoTOPrivacyLink", &PrivacyPolicy::GoTOPrivacyLink);
+  f.Method("BackToConsent", &PrivacyPolicy::BackToConsent);
 }
 
 }  // namespace game

@@ -76,6 +76,8 @@ std::string EscapeForLog(const std::string& text);
 struct AppSettings {
   std::string applicationId = "com.squadrun.game";
   std::string privacyPageUrl = "https://squadrun-game.example/p/privacy.html";
+  // False where the application cannot close itself (a web page).
+  bool canQuit = true;
 };
 
 }  // namespace platform

@@ -36,8 +36,11 @@ TEST(TowerSiege, ASquadLargerThanTheTowerBreaksItAndPaysItsHealth) {
   for (int earlier : {40, -1}) {
     SCOPED_TRACE(earlier < 0 ? "fresh install" : "earlier run");
     Game g(Twenty(MiniLevel(kTowerLevel, 55, 120)));
-    if (earlier >= 0) g.Store().Write(keys::kTowerHealthTemp, earlier);
     g.StartLevel(1);
+    EXPECT_EQ(g.Store().Read(keys::kTowerHealthTemp, -1), 0)
+        << "the level set-up clears another level's price";
+    // A value left by an earlier hit on this tower, before the squad meets it.
+    if (earlier >= 0) g.Store().Write(keys::kTowerHealthTemp, earlier);
     EXPECT_EQ(g.Store().Read(keys::kTowerHealth), 40);
     SceneObject* tower = g.rt.FindObject("Tower");
     ASSERT_TRUE(tower);
@@ -78,8 +81,9 @@ TEST(TowerSiege, ASquadLargerThanTheTowerBreaksItAndPaysItsHealth) {
 
 TEST(TowerSiege, ASquadNoLargerThanTheTowerFindsItDeadly) {
   Game g(Twenty(MiniLevel(kTowerLevel, 30, 120)));
-  g.Store().Write(keys::kTowerHealthTemp, 40);
   g.StartLevel(1);
+  // The level set-up clears another level's price; an earlier hit on this tower left 40.
+  g.Store().Write(keys::kTowerHealthTemp, 40);
   auto* trigger = g.rt.FindObjectOfType<game::TowerFightTrigger>();
   ASSERT_TRUE(trigger);
   EXPECT_FALSE(trigger->towerHurdleCollider->IsEnabled()) << "the hurdle is off at first";

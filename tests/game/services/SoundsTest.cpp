@@ -67,3 +67,25 @@ TEST(Sounds, GateEntriesPlayTheirSoundAndPulseWhateverTheSwitch) {
   EXPECT_EQ(haptics.pulses, before + 1);
   EXPECT_EQ(g.Store().Read(game::keys::kPlayersToSpawn), 3);
 }
+
+TEST(Sounds, TheDyingLoopSoundsWhileTheSquadsFightAndStopsWhenTheLeaderRunsOn) {
+  Game g(Twenty(MiniLevel(R"([{"prefab": "enemySquad", "z": 40}])", 30, 150)));
+  g.StartLevel(1);
+  auto* src = g.rt.FindObject("DyingSound")->GetComponent<platform::SoundSource>();
+  g.TapToPlay();
+  // Frames with the loop audible, and whether the leader stood still in each of them.
+  int loud = 0, loudWhileRunning = 0;
+  bool fought = false;
+  for (int i = 0; i < 60 * 12; ++i) {
+    g.Frames(1);
+    if (g.Leader()->isFinding) fought = true;
+    if (src->volume > 0.5f) {
+      ++loud;
+      if (!g.Leader()->isFinding && g.Leader()->speed > 0) ++loudWhileRunning;
+    }
+  }
+  ASSERT_TRUE(fought);
+  EXPECT_GT(loud, 10) << "audible through the fight";
+  EXPECT_LT(loudWhileRunning, 3) << "quiet again once the leader runs on";
+  EXPECT_EQ(src->volume, 0.0f);
+}

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "content/MenuScene.h"
 #include "platform/ui/TextLabel.h"
 
 using namespace gametest;
@@ -111,7 +112,7 @@ TEST(Consent, FirstLaunchAsksThenLaterLaunchesPassTheSplash) {
   ASSERT_TRUE(g.Tap(content::kAcceptButton));
   g.Frames(1);
   EXPECT_EQ(g.Store().Read(keys::kPrivacyAccepted), 1);
-  EXPECT_EQ(g.rt.CurrentSceneName(), "Gameplay");
+  EXPECT_EQ(g.rt.CurrentSceneName(), content::kMenuScene) << "the scene at build index 1";
 
   g.rt.LoadScene(0);
   g.Frames(2);
@@ -119,5 +120,5 @@ TEST(Consent, FirstLaunchAsksThenLaterLaunchesPassTheSplash) {
   g.Frames(55);
   EXPECT_EQ(g.rt.CurrentSceneName(), "Consent") << "the splash waits a second";
   g.Frames(10);
-  EXPECT_EQ(g.rt.CurrentSceneName(), "Gameplay");
+  EXPECT_EQ(g.rt.CurrentSceneName(), content::kMenuScene);
 }
