@@ -13,6 +13,7 @@
 #include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowWorldForEnemy.h"
+#include "game/control/FollowWorldSized.h"
 #include "game/ranged/FIghtManager.h"
 #include "game/ranged/KillEnemyByArrow.h"
 #include "game/ranged/KillPlayerByArrow.h"
@@ -217,6 +218,14 @@ SceneObject& MakeRingGate(Runtime& rt, SceneObject& level, const PlacedItem& ite
   auto& gate = g.AddComponent<RingGate>();
   gate.add = multiply ? 0 : 10;
   gate.multiply = multiply ? 2 : 1;
+  // Its value floats over it, as large as a sign standing there.
+  SceneObject& value = rt.CreateObject("GateValue", &g);
+  value.AddComponent<platform::UiRect>();
+  gate.label = &value.AddComponent<platform::TextLabel>("");
+  auto& pin = value.AddComponent<game::FollowWorldSized>();
+  pin.lookAt = &g;
+  pin.offset = {0, 1.4f, 0};
+  pin.worldHeight = 1.1f;
   // Gates side by side are a choice: the first one taken closes the other.
   for (int i = 0; i < level.ChildCount(); ++i) {
     SceneObject* other = level.Child(i);

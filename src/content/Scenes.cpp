@@ -352,6 +352,8 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
       ring.fighting = &fighting;
       ring.counter = &counter;
       game::Crowd& crowd = MakePlayerRingCrowd(rt, level, layout.squadStart, fx, ring);
+      // Here the counter rides over the ring crowd.
+      overSquad.offsetsLevels[i] = crowd.instantiatePoint;
       setup.ringCentre = crowd.instantiatePoint;
       setup.squad = rig.squad;
       setup.gameManager = &gm;

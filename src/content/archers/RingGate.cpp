@@ -2,8 +2,13 @@
 
 #include "game/ringcrowd/Crowd.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/TextLabel.h"
 
 namespace content {
+
+void RingGate::OnStart() {
+  if (label) label->SetText(multiply > 1 ? "x" + std::to_string(multiply) : "+" + std::to_string(add));
+}
 
 void RingGate::OnContactEnter(platform::SceneObject& other) {
   if (used || !other.CompareTag("MyPlayer")) return;
@@ -18,6 +23,14 @@ void RingGate::OnContactEnter(platform::SceneObject& other) {
   crowd->agents.clear();
   crowd->no = total;
   crowd->CreateAgents(total);
+}
+
+void RingGate::Reflect(platform::Fields& f) {
+  f("add", add);
+  f("multiply", multiply);
+  f("partner", partner);
+  f("used", used);
+  f("label", label);
 }
 
 }  // namespace content

@@ -7,6 +7,9 @@
 namespace game {
 class Crowd;
 }
+namespace platform {
+class TextLabel;
+}
 
 namespace content {
 
@@ -17,16 +20,15 @@ class RingGate : public platform::Behaviour {
   int multiply = 1;
   platform::Ref<platform::SceneObject> partner;
   bool used = false;
+  // The value shown over the gate ("+N" or "xN").
+  platform::Ref<platform::TextLabel> label;
 
+  // The level file's values are in by then.
+  void OnStart() override;
   void OnContactEnter(platform::SceneObject& other) override;
   // The crowd size after this gate, from `current`.
   int Result(int current) const { return multiply > 1 ? current * multiply : current + add; }
-  void Reflect(platform::Fields& f) override {
-    f("add", add);
-    f("multiply", multiply);
-    f("partner", partner);
-    f("used", used);
-  }
+  void Reflect(platform::Fields& f) override;
 };
 
 }  // namespace content
