@@ -43,6 +43,11 @@ struct LevelLoad {
   std::string error;  // "file: entry 3 (hurdle): field \"x\" ..." when level is empty
 };
 
+// Limits that keep a mistaken or hostile file from costing minutes or gigabytes.
+inline constexpr size_t kMaxLevelItems = 400;
+inline constexpr size_t kMaxLevelFileBytes = 1 << 20;
+inline constexpr float kMaxCameraOffset = 100;
+
 // The prefab names a level may place, and whether each takes a width.
 const std::vector<std::string>& KnownPrefabs();
 

@@ -1,8 +1,9 @@
 // Where sound comes out. The audio system talks to one device; the null device below plays
-// nothing and records every request, which is what the headless game and the tests run on.
+// nothing and records the latest requests, which is what the headless game and the tests run on.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,8 +33,12 @@ class AudioDevice {
 };
 
 // Plays nothing; keeps each voice for the length of its clip and records what it was asked.
+// The record holds the latest calls only (the desktop game falls back to this device for a
+// whole session), while the play counts cover everything since the last ClearCalls.
 class NullAudioDevice : public AudioDevice {
  public:
+  static constexpr size_t kCallLimit = 4096;
+
   enum class CallKind { Play, Stop, Volume, Listener };
   struct Call {
     CallKind kind;
@@ -51,8 +56,11 @@ class NullAudioDevice : public AudioDevice {
   void SetListener(Vec3 position, Quat rotation) override;
   void Update(float realSeconds) override;
 
-  const std::vector<Call>& Calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
+  const std::deque<Call>& Calls() const { return calls_; }
+  void ClearCalls() {
+    calls_.clear();
+    playCounts_.clear();
+  }
   // Plays of the named clip since the last ClearCalls.
   int PlayCount(const std::string& clipName) const;
   size_t PlayingVoiceCount() const { return voices_.size(); }
@@ -67,7 +75,9 @@ class NullAudioDevice : public AudioDevice {
     bool loop = false;
   };
   std::unordered_map<VoiceId, Voice> voices_;
-  std::vector<Call> calls_;
+  void Record(Call call);
+  std::deque<Call> calls_;
+  std::unordered_map<std::string, int> playCounts_;
   VoiceId next_ = 1;
   Vec3 listener_;
 };
