@@ -52,6 +52,8 @@ int Soak(platform::Runtime& rt, sim::SessionOptions options, int count) {
       sim::Session session(rt, options);
       r = session.Run();
     }
+    // Counted in the store so that a run killed mid-save can be checked for lost progress.
+    rt.Store().Write("soakRuns", rt.Store().Read("soakRuns") + 1);
     rt.Store().Flush();
     options.level = 0;  // later runs play what the store says is next
     options.seed += 1;
