@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/PrefabTable.h"
 #include "platform/core/JsonText.h"
 
 namespace content {
@@ -77,13 +78,6 @@ Theme ParseTheme(const Checker& c, const json& root) {
 }
 }  // namespace
 
-const std::vector<std::string>& KnownPrefabs() {
-  static const std::vector<std::string> names = {
-      "addGate",        "multiplyGate", "hurdle",     "hammer",           "trackSwitch", "hideList",
-      "passingEffects", "finishLine",   "enemySquad", "secondEnemySquad", "tower"};
-  return names;
-}
-
 LevelLoad ParseLevel(const std::string& text, const std::string& file) {
   LevelLoad out;
   platform::JsonRead read = platform::ParseJsonText(text);
@@ -131,7 +125,6 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
     if (root["items"].size() > kMaxLevelItems)
       c.Fail("field \"items\" holds " + std::to_string(root["items"].size()) + " entries, more than the " +
              std::to_string(kMaxLevelItems) + " a level may place");
-    const std::vector<std::string>& known = KnownPrefabs();
     int index = 0;
     for (const json& item : root["items"]) {
       std::string where = file + ": entry " + std::to_string(index);
@@ -143,9 +136,11 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
       p.entry = index;
       p.prefab = item["prefab"].get<std::string>();
       Checker pc(where + " (" + p.prefab + ")");
-      if (std::find(known.begin(), known.end(), p.prefab) == known.end())
-        pc.Fail("unknown prefab \"" + p.prefab + "\"");
-      pc.OnlyKeys(item, {"prefab", "x", "z", "width", "set"});
+      const PrefabRow* row = FindPrefab(p.prefab);
+      if (!row) pc.Fail("unknown prefab \"" + p.prefab + "\"");
+      std::set<std::string> fields = {"prefab", "x", "z", "set"};
+      fields.insert(row->fields.begin(), row->fields.end());
+      pc.OnlyKeys(item, fields);
       float half = layout.width / 2;
       p.z = pc.Number(item, "z", 0, 0, layout.length, true);
       p.x = pc.Number(item, "x", 0, -half, half);

@@ -48,9 +48,6 @@ inline constexpr size_t kMaxLevelItems = 400;
 inline constexpr size_t kMaxLevelFileBytes = 1 << 20;
 inline constexpr float kMaxCameraOffset = 100;
 
-// The prefab names a level may place, and whether each takes a width.
-const std::vector<std::string>& KnownPrefabs();
-
 // Parses and validates one level from text; `file` names it in messages.
 LevelLoad ParseLevel(const std::string& text, const std::string& file);
 // Reads and parses a file.

@@ -91,14 +91,4 @@ std::string EscapeForLog(const std::string& text, size_t maxBytes) {
   return out;
 }
 
-bool RecordingUrlOpener::Open(const std::string& url) {
-  if (!IsOpenableUrl(url)) {
-    log_.Warning("refused to open address \"" + EscapeForLog(url) +
-                 "\": only https and market addresses are opened");
-    return false;
-  }
-  opened.push_back(url);
-  return true;
-}
-
 }  // namespace platform
