@@ -24,12 +24,14 @@ PY
 }
 gate='d["items"][0] = {"prefab": "addGate", "z": 20, "set": {"AddPlayers.spawnPlayers": V}}'
 
+# A device needs root to make; without root the row falls back to a FIFO.
 # name | setup (shell, in the work folder) | arguments | exit code | stderr holds | check afterwards
 cases=(
   "store number too large|printf '{\"level\": 1e400}' > p.json|--store p.json --level 1|0|the number 1e400 at line 1, column 11 is too large|[ \"\$(cat p.json.damaged-1)\" = '{\"level\": 1e400}' ]"
   "store key twice|printf '{\"level\": 7, \"level\": 3}' > p.json|--store p.json --max-seconds 1|0|keys given twice \"level\" (the last is kept)|[ -f p.json.damaged-1 ]"
   "store a folder|mkdir p.json|--store p.json --level 2|0|p.json is a folder, not a file; it is left as it is|[ -d p.json ]"
   "store a FIFO|mkfifo p.json|--store p.json --level 2|0|p.json is a FIFO, not a file; it is left as it is|[ -p p.json ]"
+  "store a device|if ! mknod p.json c 1 3 2>/dev/null; then mkfifo p.json; fi|--store p.json --level 2|0|not a file; it is left as it is|[ -c p.json -o -p p.json ]"
   "store too large|python3 -c \"print('{\\\"level\\\": 7}' + ' ' * 2000000)\" > p.json; cp p.json orig|--store p.json --level 2|0|more than the 1048576 it may hold; it is left as it is|cmp -s p.json orig"
   "store through a link|mkdir real; echo '{\"level\": 5}' > real/p.json; ln -s real/p.json p.json|--store p.json --max-seconds 1|0||[ -L p.json ] && grep -q '\"level\": 5' real/p.json && grep -q '\"LevelId\"' real/p.json"
   "store temp of a gone save|echo '{}' > p.json; (exit 0) & wait \$!; echo \$! > gone; echo '{' > p.json.tmp-\$(cat gone)|--store p.json --max-seconds 1|0||[ ! -e p.json.tmp-\$(cat gone) ] && [ -z \"\$(ls | grep tmp-)\" ]"

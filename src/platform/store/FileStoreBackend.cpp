@@ -189,8 +189,9 @@ StoreLoad FileStoreBackend::Load() {
   const std::string target = Target();
   const std::string shown = target == path_ ? path_ : path_ + " (a link to " + target + ")";
   auto leaveAlone = [&](const std::string& why) {
-    refusal_ = "progress file " + shown + " " + why + "; it is left as it is and progress is not saved";
-    out.problems.push_back(refusal_);
+    out.problems.push_back("progress file " + shown + " " + why +
+                           "; it is left as it is and progress is not saved");
+    refusal_ = "progress is not saved: " + shown + " was left as it is at start (it " + why + ")";
   };
   struct stat st;
   if (::lstat(target.c_str(), &st) != 0) {
