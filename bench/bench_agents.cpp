@@ -1,5 +1,6 @@
 // Cost of one navigation step: 700 agents crossing a 12 x 300 track with separation.
-// The yardstick, when Detour is installed, is its crowd on the same scene with the same dt.
+// The yardstick, when Detour is installed, is its crowd on the same scene with the same dt,
+// configured like ours where the two can be compared (see BM_DetourCrowd).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -28,6 +29,11 @@ constexpr float kSpeed = 3.5f;
 constexpr float kRadius = 0.5f;
 // Steps before the agents are put back at the start; too few for anyone to arrive.
 constexpr int kStepsPerRun = 2000;
+// Converging on one point, the crowd piles up and settles in about ten seconds: it starts
+// again before most have stopped.
+constexpr int kConvergeStepsPerRun = 300;
+// How often (in steps) the share of agents still moving is sampled, outside the timing.
+constexpr int kSampleEvery = 25;
 
 // Deterministic scatter, the same for both crowds: start in the first 120 units, each heading
 // to its own spot near the far end.
@@ -75,20 +81,28 @@ void BM_NavAgents(benchmark::State& state) {
     }
   };
   reset();
+  const int stepsPerRun = converge ? kConvergeStepsPerRun : kStepsPerRun;
   int steps = 0;
+  double movingSum = 0, samples = 0;
   for (auto _ : state) {
     rt.Frame(kDt);
-    if (++steps == kStepsPerRun) {
+    ++steps;
+    if (steps % kSampleEvery == 0 || steps == stepsPerRun) {
       state.PauseTiming();
-      reset();
-      steps = 0;
+      int moving = 0;
+      for (NavAgent* a : agents) moving += a->HasPath() ? 1 : 0;
+      movingSum += moving;
+      samples += 1;
+      if (steps == stepsPerRun) {
+        reset();
+        steps = 0;
+      }
       state.ResumeTiming();
     }
   }
-  int moving = 0;
-  for (NavAgent* a : agents) moving += a->HasPath() ? 1 : 0;
   state.counters["agents"] = count;
-  state.counters["moving"] = moving;
+  // Mean share of the agents that still had somewhere to go: what the step really moved.
+  state.counters["movingShare"] = samples > 0 ? movingSum / samples / count : 0;
 }
 // Arg 1: everyone heads to one point (a crowd that piles up) instead of marching down the track.
 BENCHMARK(BM_NavAgents)->Args({700, 0})->Args({700, 1})->Unit(benchmark::kMicrosecond);
@@ -168,11 +182,23 @@ void BM_DetourCrowd(benchmark::State& state) {
   ap.height = 2;
   ap.maxAcceleration = 8;
   ap.maxSpeed = kSpeed;
-  ap.collisionQueryRange = kRadius * 12;
-  ap.pathOptimizationRange = kRadius * 30;
   ap.separationWeight = 2;
-  ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                   DT_CROWD_SEPARATION | (avoidance ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
+  if (avoidance) {
+    // Its usual setup: wide neighbour search, path shortcuts, velocity sampling.
+    ap.collisionQueryRange = kRadius * 12;
+    ap.pathOptimizationRange = kRadius * 30;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                     DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
+  } else {
+    // Like ours: neighbours within 2.5 radii (ours keep pairs closer than 1.25 times the sum of
+    // their radii), separation only, no path shortcuts (one convex piece has no corners).
+    // What still differs: it steers velocities with an acceleration limit and at most six
+    // neighbours, and clamps each move to the mesh surface; ours moves positions straight and
+    // resolves overlaps in up to four passes over every close pair.
+    ap.collisionQueryRange = kRadius * 2.5f;
+    ap.pathOptimizationRange = 0;
+    ap.updateFlags = DT_CROWD_SEPARATION;
+  }
   ap.obstacleAvoidanceType = 3;
   const float ext[3] = {2, 4, 2};
   const dtQueryFilter* filter = scene.crowd->getFilter(0);
@@ -214,7 +240,7 @@ void BM_DetourCrowd(benchmark::State& state) {
   // Shows that the crowd really moves (units the first agent went forward since its start).
   state.counters["advance"] = scene.crowd->getAgent(ids[0])->npos[2] - z0;
 }
-// Arg 1: with Detour's obstacle avoidance (its default setup); 0: separation only.
+// Arg 1: with Detour's obstacle avoidance (its usual setup); 0: separation only, like ours.
 BENCHMARK(BM_DetourCrowd)->Args({700, 1})->Args({700, 0})->Unit(benchmark::kMicrosecond);
 
 #endif

@@ -1,12 +1,16 @@
-// The game at scale: frame cost against squad size on an open track, and a whole level played
-// headless as fast as it goes (simulated seconds per wall second).
+// The game at scale: frame cost against squad size on an open track (running straight, and
+// turning round every frame), and whole levels played headless as fast as they go (simulated
+// seconds per wall second). Every case reports the squad size it really simulated.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "content/Scenes.h"
 #include "game/StoreKeys.h"
 #include "game/control/DragController.h"
+#include "game/control/RunningPlayer.h"
+#include "game/squad/Formation.h"
 #include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/ProgressStore.h"
@@ -15,6 +19,11 @@
 namespace {
 using platform::Runtime;
 
+constexpr float kTrackLength = 2000;
+constexpr double kFrame = 1.0 / 60;
+// The leader runs 8 units a second: a run is started again well before the end of the track.
+constexpr int kFramesPerRun = 6000;
+
 std::vector<content::LevelSpec> OpenTrack(int squad) {
   content::LevelLoad load = content::ParseLevel(R"({"length": 2000, "speed": 8, "items": []})", "open.json");
   // Squads larger than a level file may start with.
@@ -22,19 +31,65 @@ std::vector<content::LevelSpec> OpenTrack(int squad) {
   return std::vector<content::LevelSpec>(20, *load.level);
 }
 
+// The squad running down an open track, settled.
+class OpenRun {
+ public:
+  explicit OpenRun(int squad) { content::RegisterScenes(rt_, OpenTrack(squad)); }
+  void Start() {
+    rt_.Store().Write(game::keys::kLevel, 1);
+    rt_.LoadScene("Gameplay");
+    rt_.Frame(kFrame);
+    sim::Session::TapObject(rt_, content::kTapButton);
+    for (int i = 0; i < 120; ++i) rt_.Frame(kFrame);  // the squad settles and runs
+    frames_ = 0;
+  }
+  // One frame; starts the run again (untimed) before the squad could reach the track's end.
+  void Frame(benchmark::State& state) {
+    rt_.Frame(kFrame);
+    maxZ_ = std::max(maxZ_, Leader().Position().z);
+    if (++frames_ == kFramesPerRun) {
+      state.PauseTiming();
+      Start();
+      state.ResumeTiming();
+    }
+  }
+  platform::SceneObject& Squad() { return game::Formation::Instance(rt_)->Owner(); }
+  platform::SceneObject& Leader() { return game::RunningPlayer::Instance(rt_)->Owner(); }
+  void Report(benchmark::State& state) {
+    state.counters["runners"] = Squad().ChildCount();
+    // Stays below the track length: every measured frame ran on the track.
+    state.counters["furthestZ"] = maxZ_;
+    state.counters["trackLength"] = kTrackLength;
+  }
+
+ private:
+  Runtime rt_;
+  int frames_ = 0;
+  float maxZ_ = 0;
+};
+
 void BM_FrameBySquadSize(benchmark::State& state) {
-  const int squad = static_cast<int>(state.range(0));
-  Runtime rt;
-  content::RegisterScenes(rt, OpenTrack(squad));
-  rt.Store().Write(game::keys::kLevel, 1);
-  rt.LoadScene("Gameplay");
-  rt.Frame(1.0 / 60);
-  sim::Session::TapObject(rt, content::kTapButton);
-  for (int i = 0; i < 120; ++i) rt.Frame(1.0 / 60);  // the squad settles and runs
-  for (auto _ : state) rt.Frame(1.0 / 60);
-  state.counters["runners"] = squad;
+  OpenRun run(static_cast<int>(state.range(0)));
+  run.Start();
+  for (auto _ : state) run.Frame(state);
+  run.Report(state);
 }
 BENCHMARK(BM_FrameBySquadSize)->Arg(100)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The squad's object turns by 180 degrees every frame: each frame the runners' order along the
+// track is the reverse of the last one's, the worst case for keeping the physics order.
+void BM_FrameTurningRound(benchmark::State& state) {
+  OpenRun run(static_cast<int>(state.range(0)));
+  run.Start();
+  float yaw = 0;
+  for (auto _ : state) {
+    yaw = 180 - yaw;
+    run.Squad().SetLocalEulerAngles({0, yaw, 0});
+    run.Frame(state);
+  }
+  run.Report(state);
+}
+BENCHMARK(BM_FrameTurningRound)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevelHeadless(benchmark::State& state) {
   std::vector<content::LevelSpec> levels;
@@ -46,8 +101,8 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
   }
   const int level = static_cast<int>(state.range(0));
   for (auto& l : levels) l.squadStart = static_cast<int>(state.range(1));
-  double sim = 0, wall = 0;
-  int finalSquad = 0;
+  double sim = 0, wall = 0, runnerFrames = 0, squadFrames = 0;
+  int finalSquad = 0, peakSquad = 0;
   for (auto _ : state) {
     Runtime rt;
     rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
@@ -57,15 +112,28 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
     o.driver = sim::Driver::Autoplay;
     sim::Session s(rt, o);
     auto t0 = std::chrono::steady_clock::now();
-    sim::SessionResult r = s.Run();
+    // Frame by frame, to see the squad grow and shrink on the way (gates multiply it).
+    while (s.Step()) {
+      if (game::Formation* f = game::Formation::Instance(rt)) {
+        int n = f->Owner().ChildCount();
+        runnerFrames += n;
+        squadFrames += 1;
+        peakSquad = std::max(peakSquad, n);
+      }
+    }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const sim::SessionResult& r = s.Result();
     sim += r.simSeconds;
     finalSquad = r.remainingAgents;
   }
   state.counters["simSecondsPerWallSecond"] = sim / wall;
-  // Gates multiply the squad on the way: the size it finished with tells what was simulated.
+  state.counters["meanSquad"] = squadFrames > 0 ? runnerFrames / squadFrames : 0;
+  state.counters["peakSquad"] = peakSquad;
   state.counters["finalSquad"] = finalSquad;
+  // Wall time per runner and frame, at the sizes the squad really had.
+  state.counters["nsPerRunnerFrame"] = runnerFrames > 0 ? wall * 1e9 / runnerFrames : 0;
 }
+// Arguments: the level, and the squad it starts with.
 BENCHMARK(BM_WholeLevelHeadless)
     ->Args({10, 200})
     ->Args({20, 200})

@@ -8,7 +8,20 @@ if(CMAKE_SCRIPT_MODE_FILE)
   # everything it serves, so a new build replaces the old cache and an unchanged one keeps it.
   file(GLOB page_files ${PAGE}/*)
   file(COPY ${page_files} DESTINATION ${SITE})
-  set(served index.html manifest.webmanifest icon.svg squadrun-web.js squadrun-web.wasm squadrun-web.data)
+  # The icons a phone installs the page with, drawn from the SVG (librsvg2-bin).
+  find_program(RSVG rsvg-convert)
+  if(NOT RSVG)
+    message(FATAL_ERROR "squadrun web: rsvg-convert is missing (tools/install-deps web installs librsvg2-bin)")
+  endif()
+  foreach(px 192 512)
+    execute_process(COMMAND ${RSVG} -w ${px} -h ${px} -o ${SITE}/icon-${px}.png ${PAGE}/icon.svg
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "squadrun web: rsvg-convert could not draw icon-${px}.png")
+    endif()
+  endforeach()
+  set(served index.html manifest.webmanifest icon.svg icon-192.png icon-512.png squadrun-web.js squadrun-web.wasm
+             squadrun-web.data)
   set(digest "")
   foreach(f ${served})
     if(NOT EXISTS ${SITE}/${f})
@@ -22,6 +35,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
   file(READ ${PAGE}/sw.js worker)
   string(REPLACE "@SQUADRUN_BUILD@" ${version} worker "${worker}")
   file(WRITE ${SITE}/sw.js "${worker}")
+  # Compressed twins for the server to send (the PNGs are compressed already).
+  find_program(NODE node)
+  if(NOT NODE)
+    message(FATAL_ERROR "squadrun web: node is missing (tools/install-deps web)")
+  endif()
+  execute_process(COMMAND ${NODE} ${PAGE}/../precompress.mjs ${SITE} index.html manifest.webmanifest icon.svg sw.js
+                          squadrun-web.js squadrun-web.wasm squadrun-web.data
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "squadrun web: precompressing the site failed")
+  endif()
   return()
 endif()
 
@@ -114,6 +138,6 @@ function(squadrun_web_targets)
   file(GLOB SQUADRUN_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
   add_custom_target(squadrun-web-site ALL
     COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DPAGE=${CMAKE_SOURCE_DIR}/web/page -P ${CMAKE_SOURCE_DIR}/cmake/Web.cmake
-    DEPENDS squadrun-web ${SQUADRUN_WEB_PAGE} VERBATIM)
+    DEPENDS squadrun-web ${SQUADRUN_WEB_PAGE} ${CMAKE_SOURCE_DIR}/web/precompress.mjs VERBATIM)
 endfunction()
 cmake_language(DEFER CALL squadrun_web_targets)

@@ -1,5 +1,7 @@
 // A small static server for the web build: the right types for WebAssembly and the manifest,
 // no caching by the browser (the service worker does that), loopback unless told otherwise.
+// A file built with compressed twins (FILE.br, FILE.gz) goes out as the smaller one the
+// browser accepts, with its encoding named.
 //   node serve.mjs DIR [--bind ADDRESS] [--port N]
 import http from "node:http";
 import fs from "node:fs";
@@ -19,6 +21,29 @@ const TYPES = {
   ".png": "image/png",
 };
 
+// The compressed twins a build may leave beside a file, best first.
+const ENCODINGS = { br: ".br", gzip: ".gz" };
+
+function hasTwin(file) {
+  return Object.values(ENCODINGS).some((ext) => fs.existsSync(file + ext));
+}
+
+// The best encoding the request accepts (q=0 refuses one) that has a twin on disk, or null.
+export function chooseEncoding(acceptEncoding, file) {
+  const accepted = new Map();
+  for (const part of String(acceptEncoding || "").split(",")) {
+    const [name, ...params] = part.trim().toLowerCase().split(";");
+    if (!name) continue;
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith("q="));
+    accepted.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  for (const [name, ext] of Object.entries(ENCODINGS)) {
+    const q = accepted.has(name) ? accepted.get(name) : accepted.get("*") ?? 0;
+    if (q > 0 && fs.existsSync(file + ext)) return name;
+  }
+  return null;
+}
+
 // Resolves with {server, url} once listening; port 0 picks a free one.
 export function startServer(dir, { host = "127.0.0.1", port = 0 } = {}) {
   const root = path.resolve(dir);
@@ -37,16 +62,20 @@ export function startServer(dir, { host = "127.0.0.1", port = 0 } = {}) {
       res.writeHead(403).end("outside the site");
       return;
     }
-    fs.readFile(file, (err, body) => {
+    const encoding = chooseEncoding(req.headers["accept-encoding"], file);
+    fs.readFile(encoding ? file + ENCODINGS[encoding] : file, (err, body) => {
       if (err) {
         res.writeHead(404, { "content-type": "text/plain" }).end("not found: " + rel);
         return;
       }
-      res.writeHead(200, {
+      const headers = {
         "content-type": TYPES[path.extname(file)] || "application/octet-stream",
         "cache-control": "no-cache",
         "content-length": body.length,
-      });
+      };
+      if (encoding) headers["content-encoding"] = encoding;
+      if (encoding || hasTwin(file)) headers["vary"] = "Accept-Encoding";
+      res.writeHead(200, headers);
       res.end(req.method === "HEAD" ? undefined : body);
     });
   });

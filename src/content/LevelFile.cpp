@@ -106,7 +106,7 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
     layout.theme = ParseTheme(c, root);
     layout.speed = c.Number(root, "speed", 8, 1, 40);
     layout.squadStart = c.Integer(root, "squadStart", 5, 1, 500);
-    layout.steerSpeed = c.Number(root, "steerSpeed", 0.2f, 0.01f, 2);
+    layout.steerSpeed = c.Number(root, "steerSpeed", 0.21f, 0.01f, 2);
     if (root.contains("cameraOffset")) {
       const json& v = root["cameraOffset"];
       if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())

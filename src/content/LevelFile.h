@@ -31,7 +31,7 @@ struct LevelSpec {
   Theme theme = Theme::Snow;
   float speed = 8;
   int squadStart = 5;
-  float steerSpeed = 0.2f;
+  float steerSpeed = 0.21f;
   platform::Vec3 cameraOffset{0, 9, -10};
   // What the level's design expects of a player who never steers.
   bool idleBotLoses = false;

@@ -1,6 +1,10 @@
 // Carried by each level object: when the level manager activates the level, it writes the level
 // index to the store and sets the rig up for this level (pace, squad size, steering, end point,
 // camera).
+//
+// Steering: the input filter's scale follows the screen's width, so the finger's path across
+// the screen, not the time it takes, sets how far the squad moves: with `steerSpeed` metres per
+// unit of factor, a drag across a third of the screen moves the squad 24 x `steerSpeed` metres.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -8,6 +12,8 @@
 namespace game {
 class DragController;
 class FollowPlayer;
+class LevelProgress;
+class MouseInput;
 class Formation;
 class RunningPlayer;
 }  // namespace game
@@ -20,13 +26,15 @@ class LevelSetup : public platform::Behaviour {
   int levelIndex = 0;
   float speed = 8;
   int squadStart = 5;
-  float steerSpeed = 0.2f;
+  float steerSpeed = 0.21f;
   float length = 200;
   int theme = 0;
   platform::Vec3 cameraOffset{0, 9, -10};
   platform::Ref<game::RunningPlayer> leader;
   platform::Ref<game::Formation> formation;
   platform::Ref<game::DragController> drag;
+  platform::Ref<game::MouseInput> input;
+  platform::Ref<game::LevelProgress> progress;
   platform::Ref<platform::SceneObject> endPoint;
   platform::Ref<game::FollowPlayer> follow;
   platform::Ref<platform::SceneObject> camera;

@@ -246,7 +246,9 @@ void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& layout) {
   for (int side = -1; side <= 1; side += 2) {
     SceneObject& wall = rt.CreateObject(side < 0 ? "LeftWall" : "RightWall", &level);
     wall.SetLocalPosition({side * (layout.width / 2 + 0.15f), 0, lengthAll / 2 - 10});
-    AddBox(wall, {0, 0.75f, 0}, {0.3f, 1.5f, lengthAll});
+    // The trigger reaches well past the drawn wall: a squad steered sideways fast still lands
+    // inside it on some step rather than jumping over it.
+    AddBox(wall, {side * 1.1f, 0.75f, 0}, {2.5f, 1.5f, lengthAll});
     AddShape(wall, ShapeKind::Box, {0.3f, 0.6f, lengthAll}, {0.6f, 0.65f, 0.75f}, "wall", {0, 0.3f, 0});
     auto& w = wall.AddComponent<game::SideWall>();
     w.leftWall = side < 0;

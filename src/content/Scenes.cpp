@@ -9,18 +9,24 @@
 #include "content/Sounds.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
+#include "game/control/FollowWorldForEnemy.h"
 #include "game/control/MouseInput.h"
+#include "game/control/PinnedLabelSpacing.h"
 #include "game/control/RunningPlayer.h"
 #include "game/ringcrowd/FightingManager.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
 #include "game/shell/CoinsInfoGetter.h"
+#include "game/shell/DragHint.h"
 #include "game/shell/GameCompleteManager.h"
 #include "game/shell/LevelManager.h"
+#include "game/shell/LevelProgress.h"
 #include "game/shell/MGameManager.h"
 #include "game/shell/PrivacyPolicy.h"
+#include "game/shell/SoundSwitch.h"
 #include "game/squad/Formation.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/ui/FillBar.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerArea.h"
 #include "platform/ui/TextLabel.h"
@@ -82,6 +88,62 @@ SceneObject& Panel(Runtime& rt, SceneObject& parent, const std::string& name, Ve
   return p;
 }
 
+// A dark, half-clear backing plate: what sits on it reads on every theme's sky.
+SceneObject& Plate(Runtime& rt, SceneObject& parent, const char* name, Vec2 anchor, Vec2 offset, Vec2 size) {
+  SceneObject& p = rt.CreateObject(name, &parent);
+  auto& r = p.AddComponent<platform::UiRect>();
+  r.anchorMin = r.anchorMax = anchor;
+  r.anchoredPosition = offset;
+  r.sizeDelta = size;
+  p.AddComponent<platform::Image>(Vec3{0.06f, 0.08f, 0.16f}, 0.55f);
+  return p;
+}
+
+// A coin: a gold disc drawn as a rim and a face, sized in pixels.
+void CoinIcon(Runtime& rt, SceneObject& parent, const char* name, Vec2 anchor, Vec2 offset, float size) {
+  SceneObject& rim = rt.CreateObject(name, &parent);
+  auto& r = rim.AddComponent<platform::UiRect>();
+  r.anchorMin = r.anchorMax = anchor;
+  r.anchoredPosition = offset;
+  r.sizeDelta = {size, size};
+  rim.AddComponent<platform::Image>(Vec3{0.8f, 0.55f, 0.05f});
+  SceneObject& face = Panel(rt, rim, (std::string(name) + "Face").c_str(), {1, 0.82f, 0.2f}, 1);
+  face.GetComponent<platform::UiRect>()->sizeDelta = {-size * 0.3f, -size * 0.3f};
+}
+
+// The coins a level earned: a coin, a "+" and the figure the result manager writes.
+platform::TextLabel& CoinsRow(Runtime& rt, SceneObject& panel, const char* name) {
+  CoinIcon(rt, panel, (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {-62, 0}, 36);
+  MakeLabel(rt, panel, (std::string(name) + "Plus").c_str(), "+", {0.5f, 0.5f}, {-28, 0}, 40)
+      .Owner()
+      .GetComponent<platform::UiRect>()
+      ->sizeDelta = {28, 50};
+  platform::TextLabel& figure = MakeLabel(rt, panel, name, "0", {0.5f, 0.5f}, {26, 0}, 40);
+  figure.Owner().GetComponent<platform::UiRect>()->sizeDelta = {80, 50};
+  return figure;
+}
+
+// A hand with its finger up, drawn in flat skin-tone blocks.
+SceneObject& Hand(Runtime& rt, SceneObject& parent) {
+  SceneObject& hand = rt.CreateObject("DragHintHand", &parent);
+  auto& r = hand.AddComponent<platform::UiRect>();
+  r.anchorMin = r.anchorMax = {0.5f, 1};
+  r.anchoredPosition = {0, -26};
+  r.sizeDelta = {40, 52};
+  auto block = [&](const char* name, Vec2 offset, Vec2 size) {
+    SceneObject& b = rt.CreateObject(name, &hand);
+    auto& br = b.AddComponent<platform::UiRect>();
+    br.anchorMin = br.anchorMax = {0.5f, 0.5f};
+    br.anchoredPosition = offset;
+    br.sizeDelta = size;
+    b.AddComponent<platform::Image>(Vec3{1, 0.86f, 0.72f});
+  };
+  block("DragHintPalm", {0, -10}, {32, 30});
+  block("DragHintFinger", {-6, 14}, {11, 28});
+  block("DragHintThumb", {-18, -6}, {9, 16});
+  return hand;
+}
+
 void BuildConsent(Runtime& rt) {
   MakeAdsManager(rt);
   SceneObject& canvas = MakeCanvas(rt, "Canvas");
@@ -115,7 +177,7 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   SceneObject& managers = rt.CreateObject("Managers");
   auto& gm = managers.AddComponent<game::MGameManager>();
   managers.AddComponent<game::FightingManager>();
-  rt.CreateObject("MouseInput").AddComponent<game::MouseInput>();
+  auto& mouseInput = rt.CreateObject("MouseInput").AddComponent<game::MouseInput>();
   MakeAdsManager(rt);
   SoundRig sound = MakeSoundManager(rt);
 
@@ -134,33 +196,57 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   counter.Owner().SetActive(false);
   Effects fx = MakeEffectTemplates(rt);
   LeaderRig rig = MakeLeaderRig(rt, drag, &counter, fx);
+  // The counter rides over the squad; added after the camera rig, so it follows this frame's view.
+  auto& overSquad = counter.Owner().AddComponent<game::FollowWorldForEnemy>();
+  overSquad.offsetsLevels.assign(20, rig.squad);
+  overSquad.offset = {0, 2.6f, 0};
 
-  platform::TextLabel& levelText = MakeLabel(rt, canvas, "LevelText", "1", {0.5f, 0.95f}, {0, -10}, 36);
+  // The top bar, laid out for a phone 360 pixels wide: rate, "LEVEL N" on its plate, coins.
+  SceneObject& levelPlate = Plate(rt, canvas, "LevelPlate", {0.5f, 1}, {0, -36}, {116, 46});
+  MakeLabel(rt, levelPlate, "LevelCaption", "LEVEL", {0.5f, 0.5f}, {-18, 0}, 22)
+      .Owner()
+      .GetComponent<platform::UiRect>()
+      ->sizeDelta = {76, 40};
+  platform::TextLabel& levelText = MakeLabel(rt, levelPlate, "LevelText", "1", {0.5f, 0.5f}, {36, 0}, 30);
+  levelText.Owner().GetComponent<platform::UiRect>()->sizeDelta = {40, 40};
   lm.lvlText = &levelText;
-  SceneObject& coins = rt.CreateObject("CoinsBar", &canvas);
-  auto& cr = coins.AddComponent<platform::UiRect>();
-  cr.anchorMin = cr.anchorMax = {1, 1};
-  cr.anchoredPosition = {-90, -40};
-  cr.sizeDelta = {160, 50};
-  coins.AddComponent<platform::TextLabel>("0").fontSize = 30;
+  SceneObject& coins = Plate(rt, canvas, "CoinsBar", {1, 1}, {-46, -36}, {76, 46});
+  coins.AddComponent<platform::TextLabel>("0").fontSize = 26;
   coins.AddComponent<game::CoinsInfoGetter>();
+  CoinIcon(rt, coins, "CoinsBarIcon", {0, 0.5f}, {-16, 0}, 24);
 
   SceneObject& tap = MakeButton(rt, canvas, kTapButton, "TAP TO PLAY", &gm, "PlayButtonPressed", {0.5f, 0.3f},
                                 {0, 0}, {320, 110});
   SceneObject& rateBtn =
-      MakeButton(rt, canvas, "RateUsButton", "RATE", &gm, "ENABLE_RATE_US", {0, 1}, {70, -40}, {120, 56});
+      MakeButton(rt, canvas, "RateUsButton", "RATE", &gm, "ENABLE_RATE_US", {0, 1}, {54, -36}, {92, 46});
   SceneObject& ratePanel = Panel(rt, canvas, "RateUsPanel", {0.1f, 0.1f, 0.15f}, 0.9f);
   ratePanel.SetActive(false);
   MakeButton(rt, ratePanel, "RateButton", "RATE US", &gm, "Rate_US", {0.5f, 0.5f}, {0, 0}, {260, 80});
   MakeButton(rt, ratePanel, "RateCloseButton", "LATER", &gm, "DISABLE_RATE_US", {0.5f, 0.38f}, {0, 0},
              {260, 70});
-  SceneObject& vibOn = MakeButton(rt, canvas, "VibrationOn", "VIBRATION ON", &gm, "VibrationOff", {0, 1},
-                                  {90, -110}, {160, 56});
-  SceneObject& vibOff = MakeButton(rt, canvas, "VibrationOff", "VIBRATION OFF", &gm, "VibrationOn", {0, 1},
-                                   {90, -110}, {160, 56});
+  // The switches sit low, clear of the gates' values far up the track.
+  SceneObject& vibOn =
+      MakeButton(rt, canvas, "VibrationOn", "VIBRATION ON", &gm, "VibrationOff", {0, 0}, {62, 68}, {108, 40});
+  SceneObject& vibOff = MakeButton(rt, canvas, "VibrationOff", "VIBRATION OFF", &gm, "VibrationOn", {0, 0},
+                                   {62, 68}, {108, 40});
   vibOff.SetActive(false);
+  SceneObject& soundObj = rt.CreateObject("SoundSwitch", &canvas);
+  auto& soundSwitch = soundObj.AddComponent<game::SoundSwitch>();
+  soundSwitch.onButton =
+      &MakeButton(rt, canvas, "SoundOn", "SOUND ON", &soundSwitch, "SoundOff", {0, 0}, {178, 68}, {108, 40});
+  soundSwitch.offButton =
+      &MakeButton(rt, canvas, "SoundOff", "SOUND OFF", &soundSwitch, "SoundOn", {0, 0}, {178, 68}, {108, 40});
+  soundSwitch.offButton->SetActive(false);
+  SceneObject& progress = rt.CreateObject("LevelProgress", &canvas);
+  auto& pr = progress.AddComponent<platform::UiRect>();
+  pr.anchorMin = pr.anchorMax = {0.5f, 1};
+  pr.anchoredPosition = {-20, -92};
+  pr.sizeDelta = {200, 12};
+  progress.AddComponent<platform::FillBar>().colour = {1, 0.82f, 0.1f};
+  auto& levelProgress = progress.AddComponent<game::LevelProgress>();
+  levelProgress.drag = &drag;
   SceneObject& pauseBtn =
-      MakeButton(rt, canvas, "PauseButton", "II", &gm, "GamePaused", {1, 1}, {-50, -110}, {70, 70});
+      MakeButton(rt, canvas, "PauseButton", "II", &gm, "GamePaused", {1, 1}, {-40, -96}, {56, 56});
   pauseBtn.SetActive(false);
   SceneObject& pauseCanvas = Panel(rt, canvas, "PauseCanvas", {0.05f, 0.05f, 0.1f}, 0.8f);
   pauseCanvas.SetActive(false);
@@ -170,6 +256,21 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   SceneObject& loading = Panel(rt, canvas, "Loading", {0, 0, 0}, 1);
   MakeLabel(rt, loading, "LoadingText", "LOADING...", {0.5f, 0.5f}, {0, 0}, 40);
   loading.SetActive(false);
+
+  // "Drag to steer" under the tap button, for a new player.
+  SceneObject& hint = rt.CreateObject("DragHint", &canvas);
+  auto& hr = hint.AddComponent<platform::UiRect>();
+  hr.anchorMin = hr.anchorMax = {0.5f, 0};
+  hr.anchoredPosition = {0, 140};
+  hr.sizeDelta = {240, 80};
+  auto& dragHint = hint.AddComponent<game::DragHint>();
+  MakeLabel(rt, hint, "DragHintText", "DRAG TO STEER", {0.5f, 0}, {0, 14}, 24)
+      .Owner()
+      .GetComponent<platform::UiRect>()
+      ->sizeDelta = {240, 32};
+  dragHint.hand = &Hand(rt, hint);
+  soundSwitch.shownWith = &tap;
+  levelProgress.leader = rig.leader;
 
   gm._dragController = &drag;
   gm.tapButton = &tap;
@@ -208,6 +309,8 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     setup.leader = rig.runningPlayer;
     setup.formation = rig.formation;
     setup.drag = &drag;
+    setup.input = &mouseInput;
+    setup.progress = &levelProgress;
     setup.endPoint = rig.endPoint;
     setup.follow = rig.follow;
     setup.camera = rig.camera;
@@ -227,6 +330,8 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     lm.levelsLocation.push_back(&start);
     lm.levelsObject.push_back(&level);
   }
+  // Last, so it moves the pinned counters after they have all followed their points this frame.
+  rt.CreateObject("PinnedLabelSpacing").AddComponent<game::PinnedLabelSpacing>().topBar = 124;
 }
 
 void BuildGameComplete(Runtime& rt) {
@@ -236,12 +341,16 @@ void BuildGameComplete(Runtime& rt) {
   SceneObject& complete = Panel(rt, canvas, "LevelComplete", {0.1f, 0.35f, 0.2f}, 0.95f);
   complete.SetActive(false);
   MakeLabel(rt, complete, "CompleteTitle", "<b>LEVEL COMPLETE</b>", {0.5f, 0.8f}, {0, 0}, 48);
+  // Three slots, a star in each one earned: an empty slot stays a dark hollow.
   auto star = [&](const char* name, float x) {
-    SceneObject& s = rt.CreateObject(name, &complete);
+    SceneObject& slot =
+        Plate(rt, complete, (std::string(name) + "Slot").c_str(), {0.5f, 0.64f}, {x, 0}, {96, 96});
+    SceneObject& hollow = Panel(rt, slot, (std::string(name) + "Hollow").c_str(), {0.05f, 0.15f, 0.1f}, 1);
+    hollow.GetComponent<platform::UiRect>()->sizeDelta = {-12, -12};
+    SceneObject& s = rt.CreateObject(name, &slot);
     auto& r = s.AddComponent<platform::UiRect>();
-    r.anchorMin = r.anchorMax = {0.5f, 0.64f};
-    r.anchoredPosition = {x, 0};
-    r.sizeDelta = {90, 90};
+    r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+    r.sizeDelta = {76, 76};
     s.AddComponent<platform::Image>(Vec3{1, 0.85f, 0.1f});
     return &s;
   };
@@ -250,13 +359,13 @@ void BuildGameComplete(Runtime& rt) {
   gc.star3 = star("Star3", 110);
   gc.star2->SetActive(false);
   gc.star3->SetActive(false);
-  gc.coinsEarned = &MakeLabel(rt, complete, "CoinsEarned", "0", {0.5f, 0.5f}, {0, 0}, 40);
+  gc.coinsEarned = &CoinsRow(rt, complete, "CoinsEarned");
   MakeButton(rt, complete, "NextButton", "NEXT", &gc, "NextLevel", {0.5f, 0.3f}, {0, 0}, {260, 90});
 
   SceneObject& failed = Panel(rt, canvas, "LevelFailed", {0.4f, 0.1f, 0.1f}, 0.95f);
   failed.SetActive(false);
   MakeLabel(rt, failed, "FailedTitle", "<b>LEVEL FAILED</b>", {0.5f, 0.8f}, {0, 0}, 48);
-  gc.coinsEarned2 = &MakeLabel(rt, failed, "CoinsEarned2", "0", {0.5f, 0.5f}, {0, 0}, 40);
+  gc.coinsEarned2 = &CoinsRow(rt, failed, "CoinsEarned2");
   MakeButton(rt, failed, "RetryButton", "RETRY", &gc, "RestartLevel", {0.5f, 0.3f}, {0, 0}, {260, 90});
 
   auto soundObject = [&](const char* name, const char* clip) {

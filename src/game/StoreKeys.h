@@ -20,6 +20,8 @@ inline constexpr const char* kPlayersTotalCount = "PlayersTotalCount";
 inline constexpr const char* kEnemiesTotalCount = "EnemiesTotalCount";
 inline constexpr const char* kBonusScored = "b";
 inline constexpr const char* kArrowHitHandled = "k";
-inline constexpr const char* kLevelId = "LevelId";  // level index 0 to 19, written by the level setup
+inline constexpr const char* kLevelId = "LevelId";        // level index 0 to 19, written by the level setup
+inline constexpr const char* kSoundMuted = "soundMuted";  // 1: the player switched sound off
+inline constexpr const char* kDragHintSeen = "dragHintSeen";  // 1 once the player has steered
 
 }  // namespace game::keys

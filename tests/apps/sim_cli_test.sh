@@ -26,14 +26,14 @@ b=$("$sim" --level 4 --seed 3 --autoplay | python3 -c "import json,sys; d=json.l
 [ "$a" = "$b" ] || fail "runs differ for one seed: $a vs $b"
 
 # Level 3 needs its switch pad on the right: a player who never steers loses, and a recorded
-# drag to the right, replayed, wins.
+# drag to the right (120 px, 4 m), replayed, wins.
 out=$("$sim" --level 3)
 [ "$(field "$out" outcome)" = lost ] || fail "level 3 won without steering: $out"
 python3 -c "
 import json
 ev = [{'t': 0.5, 'phase': 'down', 'x': 225, 'y': 300}]
-ev += [{'t': 0.5 + i / 60, 'phase': 'move', 'x': 225 + 2 * i, 'y': 300} for i in range(1, 31)]
-ev.append({'t': 1.1, 'phase': 'up', 'x': 285, 'y': 300})
+ev += [{'t': 0.5 + i / 60, 'phase': 'move', 'x': 225 + 4 * i, 'y': 300} for i in range(1, 31)]
+ev.append({'t': 1.1, 'phase': 'up', 'x': 345, 'y': 300})
 print(json.dumps(ev))" > "$work/input.json"
 out=$("$sim" --level 3 --input "$work/input.json")
 [ "$(field "$out" outcome)" = won ] || fail "the replayed drag did not steer onto the pad: $out"

@@ -76,6 +76,30 @@ TEST(Effects, BurstsFlyOutAndVanishAfterTheirLifetime) {
   EXPECT_GT(spreadLate, spreadEarly * 3);
 }
 
+// An effect object scaled up (a tower's, a finale's) still throws small pieces close by.
+TEST(Effects, PiecesStaySmallAndNearWhateverTheEffectsScale) {
+  struct Case {
+    ShapeKind kind;
+    float maxPiece, maxReach;  // metres
+  };
+  for (Case c :
+       {Case{ShapeKind::Sphere, 0.5f, 8}, Case{ShapeKind::Box, 0.2f, 8}, Case{ShapeKind::Plane, 2, 3}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    Vec3 origin{0, 1, 20};
+    int pieces = 0;
+    for (float age = 0; age < EffectLifetime(c.kind); age += 0.05f) {
+      std::vector<EffectPiece> out;
+      EffectPieces(c.kind, {40, 40, 40}, {1, 1, 1}, origin, age, 5, out);
+      for (const EffectPiece& p : out) {
+        ++pieces;
+        EXPECT_LE(std::max({p.scale.x, p.scale.y, p.scale.z}), c.maxPiece) << "age " << age;
+        EXPECT_LE(Distance(p.position, origin), c.maxReach) << "age " << age;
+      }
+    }
+    EXPECT_GT(pieces, 0);
+  }
+}
+
 TEST(Effects, SplashesLieOnTheGroundAndConfettiIsColourful) {
   std::vector<EffectPiece> splash, confetti;
   EffectPieces(ShapeKind::Plane, {1.2f, 0.02f, 1.2f}, {0.8f, 0.1f, 0.1f}, {0, 0, 5}, 1, 3, splash);

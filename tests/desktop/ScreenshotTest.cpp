@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "DesktopApp.h"
+#include "game/control/FollowWorldForEnemy.h"
 #include "game/control/RunningPlayer.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshShape.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "sim/Session.h"
@@ -76,14 +78,14 @@ PixelRect Around(Vec3 screen, float halfW, float halfH) {
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void Start(bool autoplay) {
+  void Start(bool autoplay, int level = 1) {
     desktop::Options o;
     o.storePath = ::testing::TempDir() + "squadrun-shot-" + std::to_string(getpid()) + ".json";
     std::remove(o.storePath.c_str());
     o.noAds = true;  // an ad panel would cover what is being checked
     o.quietAudio = true;
     o.autoplay = autoplay;
-    o.level = 1;
+    o.level = level;
     storePath_ = o.storePath;
     std::string error;
     game_ = desktop::Game::Create(o, g_font, error);
@@ -174,6 +176,76 @@ TEST_F(ScreenshotTest, WaitingScreenShowsSquadTrackAndTapToPlay) {
       0.08f);
 }
 
+// On a phone-wide screen every button's label stays inside it: no white text just outside any
+// button's edges (outside every other button too).
+TEST_F(ScreenshotTest, ButtonLabelsStayInsideTheirButtons) {
+  Start(false);
+  Frames(5);
+  ASSERT_TRUE(sim::Session::TapObject(game_->Rt(), "AcceptButton"));
+  ASSERT_TRUE(FramesUntil(120, [&] { return game_->Rt().CurrentSceneName() == "Gameplay"; }));
+  Frames(30);
+  Image img = Capture("buttons");
+  std::vector<std::pair<std::string, PixelRect>> buttons;
+  for (platform::Button* b : game_->Rt().FindObjectsOfType<platform::Button>())
+    if (b->IsActiveAndEnabled() && b->Owner().GetComponent<platform::UiRect>())
+      buttons.push_back({b->Owner().Name(), b->Owner().GetComponent<platform::UiRect>()->LaidOutRect()});
+  ASSERT_GE(buttons.size(), 3u) << "the start screen shows its tap, rate and vibration buttons";
+  auto insideAny = [&](float x, float y) {
+    for (const auto& [name, r] : buttons)
+      if (r.Contains({x, y})) return true;
+    return false;
+  };
+  for (const auto& [name, r] : buttons) {
+    SCOPED_TRACE(name);
+    int spilled = 0;
+    for (int y = static_cast<int>(r.min.y) - 4; y < static_cast<int>(r.max.y) + 4; ++y)
+      for (int x = static_cast<int>(r.min.x) - 40; x < static_cast<int>(r.max.x) + 40; ++x)
+        if (x >= 0 && y >= 0 && x < kW && y < kH &&
+            !insideAny(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f))
+          spilled += TextWhite(img.At(x, y)) ? 1 : 0;
+    EXPECT_LT(spilled, 8) << "the label spills out of its button";
+    EXPECT_GT(img.Count(r, TextWhite), 30) << "the button shows no label";
+  }
+}
+
+// Level 3 runs toward an enemy squad whose counter rides high over it: the counter never covers
+// the level caption at the top, while it is on screen.
+TEST_F(ScreenshotTest, EnemyCounterStaysClearOfTheLevelCaption) {
+  Start(true, 3);
+  platform::SceneObject* caption = nullptr;
+  int onScreen = 0;
+  for (int i = 0; i < 60 * 40 && game_->Rt().CurrentSceneName() != "GameComplete"; ++i) {
+    game_->Step(1.0 / 60);
+    if (game_->Rt().CurrentSceneName() != "Gameplay" || i % 5) continue;
+    caption = game_->Rt().FindObject("LevelPlate");
+    if (!caption) caption = game_->Rt().FindObject("LevelText");
+    if (!caption) continue;
+    PixelRect top = caption->GetComponent<platform::UiRect>()->LaidOutRect();
+    for (auto* f : game_->Rt().FindObjectsOfType<game::FollowWorldForEnemy>()) {
+      if (!f->IsActiveAndEnabled() || f->Owner().Name() == "CrowdText") continue;
+      auto* r = f->Owner().GetComponent<platform::UiRect>();
+      auto* label = f->Owner().GetComponent<platform::TextLabel>();
+      if (!r || !label || !label->IsEnabled() || r->ScreenPosition().z <= 0) continue;
+      Vec3 at = r->ScreenPosition();
+      if (at.x < 0 || at.x > kW || at.y < 0 || at.y > kH) continue;
+      ++onScreen;
+      // The counter's text: its figures about the font's size tall and 0.6 of it wide each.
+      float size = static_cast<float>(label->fontSize);
+      float halfW = size * 0.3f * static_cast<float>(label->PlainText().size()), halfH = size * 0.5f;
+      bool overlap = at.x + halfW > top.min.x && at.x - halfW < top.max.x && at.y + halfH > top.min.y &&
+                     at.y - halfH < top.max.y;
+      EXPECT_FALSE(overlap) << f->Owner().Name() << " \"" << label->Text() << "\" at (" << at.x << ", "
+                            << at.y << ") covers the level caption, frame " << i;
+      if (overlap) {
+        Capture("caption-overlap");
+        return;
+      }
+    }
+  }
+  ASSERT_TRUE(caption) << "no level caption";
+  EXPECT_GT(onScreen, 20) << "the enemy counter was never on screen";
+}
+
 TEST_F(ScreenshotTest, MidRunShowsTheSquadItsCounterAndTheGateValues) {
   Start(true);
   ASSERT_TRUE(FramesUntil(2400, [&] {
@@ -216,8 +288,22 @@ TEST_F(ScreenshotTest, ResultScreenShowsTheOutcomePanelAndTitle) {
   EXPECT_GT(img.Count(title, TextWhite), 500) << "no title text";
   if (won) {
     PixelRect star = RectOf("Star1");
-    EXPECT_GT(img.Count(star, [](Vec3 c) { return c.x > 0.9f && c.y > 0.75f && c.z < 0.3f; }), 4000);
+    auto gold = [](Vec3 c) { return c.x > 0.9f && c.y > 0.75f && c.z < 0.3f; };
+    EXPECT_GT(img.Count(star, gold), static_cast<int>(star.Size().x * star.Size().y * 0.8f));
+    // Three slots, each standing out from the panel: filled with a star or left hollow.
+    for (const char* slot : {"Star1Slot", "Star2Slot", "Star3Slot"}) {
+      SCOPED_TRACE(slot);
+      PixelRect r = RectOf(slot);
+      ASSERT_GT(r.Size().x, 60);
+      int marked = img.Count(r, [&](Vec3 c) { return Diff(c, panel) > 0.08f; });
+      EXPECT_GT(marked, static_cast<int>(r.Size().x * r.Size().y * 0.6f)) << "the slot does not show";
+    }
   }
+  // The coins earned: a gold coin and a "+" before the figure.
+  PixelRect coin = RectOf(won ? "CoinsEarnedIcon" : "CoinsEarned2Icon");
+  EXPECT_GT(img.Count(coin, [](Vec3 c) { return c.x > 0.75f && c.y > 0.5f && c.z < 0.3f; }), 300)
+      << "no coin";
+  EXPECT_GT(img.Count(RectOf(won ? "CoinsEarnedPlus" : "CoinsEarned2Plus"), TextWhite), 20) << "no \"+\"";
   PixelRect button = RectOf(won ? "NextButton" : "RetryButton");
   EXPECT_GT(img.Count(button, TextWhite), 200) << "the way back has no label";
 }

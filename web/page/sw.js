@@ -2,8 +2,10 @@
 // The cache is named after the build: a new build's worker fills a new cache and drops old ones.
 "use strict";
 const CACHE = "squadrun-@SQUADRUN_BUILD@";
-const FILES = ["./", "index.html", "manifest.webmanifest", "icon.svg", "squadrun-web.js", "squadrun-web.wasm",
-               "squadrun-web.data"];
+// Fetched over the network with the browser's own Accept-Encoding, so they cross the wire
+// compressed; the cache keeps the decoded bodies and serves them without a second decoding.
+const FILES = ["./", "index.html", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
+               "squadrun-web.js", "squadrun-web.wasm", "squadrun-web.data"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));

@@ -5,7 +5,9 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
+import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 import { startServer } from "../serve.mjs";
@@ -119,7 +121,9 @@ test("a phone loads the page; a tap starts the run; a finger drag steers the squ
   assert.ok(await page.evaluate(() => document.getElementById("loading").classList.contains("done")),
             "the loading indicator is gone once a frame is drawn");
   let s = await state(page);
-  assert.deepEqual(s.buffer, [390 * 3, 844 * 3], "the drawing buffer has the device's pixels");
+  // Three device pixels to one: the buffer is capped at two (and steps down on slow frames).
+  assert.ok(s.buffer[0] >= 390 && s.buffer[0] <= 390 * 2, `the buffer is ${s.buffer}: capped at twice the page`);
+  assert.ok(Math.abs(s.buffer[1] / s.buffer[0] - 844 / 390) < 0.01, `the buffer ${s.buffer} keeps the page's shape`);
   assert.equal(s.screen[0], 450, "the portrait layout keeps its reference width");
   assert.equal(s.scene, "Consent");
   await page.waitForFunction(() => window.squadrun.uiRect("AcceptButton"));
@@ -256,4 +260,73 @@ test("a browser without WebGL 2 gets a message in place of the loading indicator
   assert.match(text, /cannot start:\n.*no WebGL 2 context/);
   assert.equal(await page.evaluate(() => window.squadrunFirstFrameMs), undefined, "nothing is drawn");
   await context.close();
+});
+
+// A first visit over an emulated slow 4G link (150 ms round trip, 1.6 Mbit/s down, 750 kbit/s
+// up): what crosses the wire and when the first frame comes. Both go to timings.json.
+test("a first visit on a slow 4G link downloads the compressed game", async () => {
+  const { context, page } = await phone(2);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 150, downloadThroughput: (1.6 * 1024 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 });
+  const urls = new Map();
+  const encodings = new Map();
+  let bytes = 0;
+  cdp.on("Network.responseReceived", (e) => {
+    urls.set(e.requestId, e.response.url);
+    const h = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+    encodings.set(new URL(e.response.url).pathname.split("/").pop(), h["content-encoding"] || "none");
+  });
+  cdp.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+  const firstFrameMs = await open(page, "?noads");
+  // Let the offline worker fill its cache too: it is part of a first visit's transfer.
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForTimeout(3000);
+  timings.slow4gFirstFrameMs = Math.round(firstFrameMs);
+  timings.firstVisitBytes = bytes;
+  timings.firstVisitEncodings = Object.fromEntries(encodings);
+  console.log(`first visit on slow 4G: ${bytes} bytes, first frame after ${Math.round(firstFrameMs)} ms`);
+  assert.equal(encodings.get("squadrun-web.wasm"), "br", "the browser asks for brotli and gets it");
+  assert.equal(encodings.get("squadrun-web.data"), "br");
+  assert.ok(bytes < 400 * 1024, `a first visit moves ${bytes} bytes`);
+  await context.close();
+});
+
+test("the server sends the compressed twin the request accepts, with its encoding named", async () => {
+  const cases = [
+    { accept: "gzip, deflate, br", encoding: "br" },
+    { accept: "gzip", encoding: "gzip" },
+    { accept: "br;q=0, gzip;q=0.5", encoding: "gzip" },
+    { accept: "", encoding: undefined },
+    { accept: "identity", encoding: undefined },
+  ];
+  // Raw bytes, as they cross the wire (fetch would decode them).
+  const get = (file, headers = {}) => new Promise((done, fail) => {
+    http.get(base + file, { headers }, (res) => {
+      const parts = [];
+      res.on("data", (d) => parts.push(d));
+      res.on("end", () => done({ headers: res.headers, body: Buffer.concat(parts) }));
+    }).on("error", fail);
+  });
+  const plain = fs.readFileSync(path.join(site, "squadrun-web.wasm"));
+  for (const c of cases) {
+    const res = await get("squadrun-web.wasm", { "accept-encoding": c.accept });
+    const body = res.body;
+    assert.equal(res.headers["content-type"], "application/wasm", c.accept);
+    assert.equal(res.headers["content-encoding"], c.encoding, c.accept);
+    assert.equal(res.headers["vary"], "Accept-Encoding", c.accept);
+    const decoded = c.encoding === "br" ? zlib.brotliDecompressSync(body)
+                  : c.encoding === "gzip" ? zlib.gunzipSync(body) : body;
+    assert.ok(decoded.equals(plain), `${c.accept}: the body decodes to the file`);
+    if (c.encoding) assert.ok(body.length < plain.length / 2, `${c.accept}: ${body.length} of ${plain.length} bytes`);
+  }
+  for (const icon of ["icon-192.png", "icon-512.png"]) {
+    const res = await get(icon);
+    assert.equal(res.headers["content-type"], "image/png");
+    const png = res.body;
+    const size = icon.match(/\d+/)[0];
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [Number(size), Number(size)], icon);
+  }
 });

@@ -48,17 +48,27 @@ void Formation::OnFrame() {
 }
 
 void Formation::FermatSpiralPlacement() {
-  const float step = angleFactor * 137.5f * 0.017453292f;
   platform::SceneObject& squad = Owner();
-  for (int i = 0; i < squad.ChildCount(); ++i) {
-    platform::SceneObject* child = squad.Child(i);
-    // Slots count from 1 so the first runner is not at the centre.
-    float k = static_cast<float>(i + 1);
-    float r = radiusFactor * std::sqrt(k);
-    float theta = step * k;
-    platform::Vec3 target{r * std::cos(theta), 0, r * std::sin(theta)};
+  const auto count = static_cast<size_t>(squad.ChildCount());
+  if (radiusFactor != slotsRadius_ || angleFactor != slotsAngle_) {
+    slots_.clear();
+    slotsRadius_ = radiusFactor;
+    slotsAngle_ = angleFactor;
+  }
+  if (slots_.size() < count) {
+    const float step = angleFactor * 137.5f * 0.017453292f;
+    for (size_t i = slots_.size(); i < count; ++i) {
+      // Slots count from 1 so the first runner is not at the centre.
+      float k = static_cast<float>(i + 1);
+      float r = radiusFactor * std::sqrt(k);
+      float theta = step * k;
+      slots_.push_back({r * std::cos(theta), 0, r * std::sin(theta)});
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    platform::SceneObject* child = squad.Child(static_cast<int>(i));
     platform::Vec3 old = child->LocalPosition();
-    child->SetLocalPosition(old + (target - old) * 0.04f);
+    child->SetLocalPosition(old + (slots_[i] - old) * 0.04f);
   }
 }
 

@@ -2,6 +2,8 @@
 // onto a Fermat spiral every frame, and shows and stores the squad size.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 
 namespace platform {
@@ -34,6 +36,11 @@ class Formation : public platform::Behaviour {
 
  private:
   void FermatSpiralPlacement();
+
+  // The spiral's slots depend only on the index and the two factors: computed once, not per
+  // runner per frame.
+  std::vector<platform::Vec3> slots_;
+  float slotsRadius_ = 0, slotsAngle_ = 0;
 };
 
 }  // namespace game

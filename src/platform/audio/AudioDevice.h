@@ -26,6 +26,8 @@ class AudioDevice {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // Where the ears are: the main camera.
   virtual void SetListener(Vec3 position, Quat rotation) = 0;
+  // Scales everything the device plays, in [0, 1]: 0 is the player's sound switch off.
+  virtual void SetMasterVolume(float volume) = 0;
   // Called once a frame with real time, since sound keeps its pace while the game is paused.
   virtual void Update(float realSeconds) = 0;
 };

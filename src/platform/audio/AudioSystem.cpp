@@ -1,5 +1,8 @@
 #include "platform/audio/AudioSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/SoundSource.h"
 #include "platform/backends/headless/NullAudioDevice.h"
 #include "platform/core/Runtime.h"
@@ -14,9 +17,15 @@ AudioSystem::~AudioSystem() = default;
 void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> device) {
   device_ = device ? std::move(device) : std::make_unique<NullAudioDevice>();
   haveListener_ = false;
+  device_->SetMasterVolume(master_);
   size_t n = sources_.size();
   for (size_t i = 0; i < n; ++i)
     if (SoundSource* s = sources_[i]) s->DeviceChanged();
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+  master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  device_->SetMasterVolume(master_);
 }
 
 void AudioSystem::AddClip(SoundClipPtr clip) {

@@ -34,6 +34,10 @@ class AudioSystem : public Subsystem {
   void AddClip(SoundClipPtr clip);
   SoundClipPtr FindClip(const std::string& name) const;
 
+  // Everything's volume at once (the sound switch); kept across device changes.
+  void SetMasterVolume(float volume);
+  float MasterVolume() const { return master_; }
+
   void LateFrame(float scaledSeconds, float realSeconds) override;
   size_t SourceCount() const { return sources_.size() - holes_; }
 
@@ -48,6 +52,7 @@ class AudioSystem : public Subsystem {
   std::unordered_map<std::string, SoundClipPtr> clips_;
   size_t holes_ = 0;
   bool haveListener_ = false;
+  float master_ = 1;
   Vec3 listenerPosition_;
   Quat listenerRotation_;
 };

@@ -52,6 +52,7 @@ void SceneObject::KeepAcrossLoads() {
 
 void SceneObject::UpdateWorld() const {
   if (parent_) {
+    parent_->childrenDirty_ = false;
     const WorldPlacement& p = parent_->World();
     world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
     world_.rot = p.rot * localRotation_;
@@ -62,14 +63,36 @@ void SceneObject::UpdateWorld() const {
   worldValid_ = true;
 }
 
+// While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
+void SceneObject::PositionChanged() {
+  ++localVersion_;
+  if (!worldValid_) return;  // its children are dirty already
+  if (parent_) {
+    const WorldPlacement& p = parent_->world_;
+    world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
+  } else {
+    world_.pos = localPosition_;
+  }
+  ++worldVersion_;
+  MarkChildrenDirty();
+}
+
+void SceneObject::RotationChanged() {
+  ++localVersion_;
+  if (!worldValid_) return;
+  world_.rot = parent_ ? parent_->world_.rot * localRotation_ : localRotation_;
+  ++worldVersion_;
+  MarkChildrenDirty();
+}
+
 void SceneObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkDirty();
+  PositionChanged();
 }
 
 void SceneObject::SetRotation(Quat q) {
   localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
-  MarkDirty();
+  RotationChanged();
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
@@ -142,7 +165,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     self = rt->TakeRoot(*this);
   }
   parent_ = parent;
-  MarkDirty();
+  Moved();
   if (parent) {
     parent->children_.push_back(std::move(self));
   } else {

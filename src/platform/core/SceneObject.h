@@ -2,6 +2,7 @@
 // Parents own their children; the runtime owns the roots and the templates.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,19 +52,29 @@ class SceneObject final : public Object {
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    MarkDirty();
+    PositionChanged();
   }
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
     localRotation_ = q;
-    MarkDirty();
+    RotationChanged();
   }
   Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalEulerAngles(Vec3 d) { SetLocalRotation(Quat::Euler(d)); }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
     localScale_ = s;
-    MarkDirty();
+    Moved();
+  }
+
+  // For caches of what is derived from the placement. The local version changes with every
+  // change of this object's own placement or parent; the world version changes whenever the
+  // world placement may have, own or above. Reading the world version brings the cached world
+  // placement up to date, which is what lets the next change above be seen.
+  uint32_t LocalTransformVersion() const { return localVersion_; }
+  uint32_t WorldTransformVersion() const {
+    World();
+    return worldVersion_;
   }
 
   Vec3 Forward() const { return Rotation() * Vec3{0, 0, 1}; }
@@ -157,10 +168,30 @@ class SceneObject final : public Object {
   void MarkDirty() {
     if (!worldValid_) return;
     worldValid_ = false;
-    for (auto& ch : children_) ch->MarkDirty();
+    ++worldVersion_;
+    MarkChildrenDirty();
   }
+  void MarkChildrenDirty() {
+    // Children nobody has read since the last time are dirty already: not visiting them saves
+    // a cache miss per child on every move of a parent whose children are never looked at.
+    if (childrenDirty_) return;
+    for (auto& ch : children_) ch->MarkDirty();
+    childrenDirty_ = true;
+  }
+  void Moved() {
+    ++localVersion_;
+    MarkDirty();
+  }
+  // A new local position or rotation. A cached placement is renewed in place (what the other
+  // part does not depend on stays), so an object moved and turned every frame is placed once.
+  void PositionChanged();
+  void RotationChanged();
   mutable WorldPlacement world_;
   mutable bool worldValid_ = false;
+  // Every child is dirty (a new child starts dirty); cleared when one computes its placement.
+  mutable bool childrenDirty_ = false;
+  uint32_t localVersion_ = 0;
+  uint32_t worldVersion_ = 0;
 
   std::string name_;
   std::string tag_ = "Untagged";

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/Runtime.h"
@@ -64,6 +65,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
   s = VolumeSlot{};
   s.volume = &v;
   s.owner = v.GetOwner();
+  s.inTemplate = s.owner && s.owner->IsTemplate();
   s.serial = nextSerial_++;
   v.slot_ = static_cast<int>(slot);
 }
@@ -359,9 +361,12 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
   bool reshaped = false;
   // Turning is rarer than moving: keep the axes while the rotation holds.
   if (!(rot == s.rotation)) {
+    Vec3 up = w.axis[1];
     Columns(rot, w.axis);
     s.rotation = rot;
-    reshaped = true;
+    // A capsule is its segment along the up axis: turning about that axis leaves it as it was.
+    reshaped =
+        v.shape != TriggerVolume::Shape::Capsule || w.kind != WorldShape::Kind::Capsule || !(w.axis[1] == up);
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
   bool bad;
@@ -397,6 +402,35 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
   return moved || reshaped;
 }
 
+bool PhysicsWorld::ShapeHolds(VolumeSlot& s) {
+  const TriggerVolume& v = *s.volume;
+  const SceneObject& o = *s.owner;
+  const SceneObject* parent = o.Parent();
+  uint32_t parentVersion = 0;
+  if (parent) {
+    if (parent != versionParent_) {
+      versionParent_ = parent;
+      versionOfParent_ = parent->WorldTransformVersion();
+    }
+    parentVersion = versionOfParent_;
+  }
+  bool holds = s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
+               s.parentVersion == parentVersion && s.kindMadeFrom == static_cast<int>(v.shape) &&
+               s.centerMadeFrom == v.center && s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius &&
+               s.heightMadeFrom == v.height;
+  if (holds) return true;
+  s.placed = true;
+  s.localVersion = o.LocalTransformVersion();
+  s.parent = parent;
+  s.parentVersion = parentVersion;
+  s.kindMadeFrom = static_cast<int>(v.shape);
+  s.centerMadeFrom = v.center;
+  s.sizeMadeFrom = v.size;
+  s.radiusMadeFrom = v.radius;
+  s.heightMadeFrom = v.height;
+  return false;
+}
+
 void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
   s.warned = true;
   const TriggerVolume& v = *s.volume;
@@ -408,20 +442,21 @@ void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
 void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
   cachedParent_ = nullptr;
+  versionParent_ = nullptr;
   double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
   size_t live = 0;
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     VolumeSlot& s = slots_[i];
     SweepEntry& key = keys_[i];
     key.live = 0;
-    if (!s.volume) continue;
+    if (!s.volume || s.inTemplate) continue;
     bool wasLive = s.live;
     s.live = s.volume->IsActiveAndEnabled();
     if (!s.live) continue;
     int layerBefore = s.layer;
     s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
-    bool changed = ComputeShape(s);
+    bool changed = !ShapeHolds(s) && ComputeShape(s);
     // A volume that was not live at the last step gets its first test now.
     s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
                  s.layer == layerBefore;
@@ -483,7 +518,15 @@ void PhysicsWorld::SortAndSplit() {
     std::sort(sorted_.begin(), sorted_.end(), less);
     axisChanged_ = false;
   } else {
-    for (size_t i = 1; i < sorted_.size(); ++i) {
+    // A squad turning round reverses its order along the axis: insertion sort would then be
+    // quadratic. Mostly descending is reversed first, and past n log n moves a full sort takes
+    // over. Keys are distinct (the slot breaks ties), so every way gives the same order.
+    const size_t n = sorted_.size();
+    size_t descents = 0;
+    for (size_t i = 1; i < n; ++i) descents += less(sorted_[i], sorted_[i - 1]) ? 1 : 0;
+    if (descents > n / 2) std::reverse(sorted_.begin(), sorted_.end());
+    size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
+    for (size_t i = 1; i < n; ++i) {
       SweepEntry e = sorted_[i];
       size_t j = i;
       while (j > 0 && less(e, sorted_[j - 1])) {
@@ -491,14 +534,21 @@ void PhysicsWorld::SortAndSplit() {
         --j;
       }
       sorted_[j] = e;
+      size_t moved = i - j;
+      if (moved > budget) {
+        std::sort(sorted_.begin(), sorted_.end(), less);
+        break;
+      }
+      budget -= moved;
     }
   }
   order_.clear();
-  for (auto& l : byLayer_) l.clear();
+  for (auto& l : moving_) l.clear();
+  for (auto& l : still_) l.clear();
   layersPresent_ = 0;
   for (const SweepEntry& e : sorted_) {
     order_.push_back(e.slot);
-    byLayer_[e.layer].push_back(e);
+    (e.isStatic ? still_ : moving_)[e.layer].push_back(e);
     layersPresent_ |= 1u << e.layer;
   }
   if (nextAxis_ != axis_) {
@@ -517,52 +567,72 @@ void PhysicsWorld::Consider(const SweepEntry& a, const SweepEntry& b) {
   if (ShapesOverlap(va.shape, vb.shape)) found_.push_back(MakeContact(a.slot, b.slot));
 }
 
-void PhysicsWorld::FindPairs() {
-  found_.clear();
-  for (int la = 0; la < kLayerCount; ++la) {
-    if (!((layersPresent_ >> la) & 1u)) continue;
-    const auto& A = byLayer_[la];
-    if (LayersCollide(la, la)) {
-      for (size_t i = 0; i < A.size(); ++i)
-        for (size_t j = i + 1; j < A.size() && A[j].lo <= A[i].hi; ++j) Consider(A[i], A[j]);
-    }
-    for (int lb = la + 1; lb < kLayerCount; ++lb) {
-      if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
-      const auto& B = byLayer_[lb];
-      // Two sorted lists swept together: each pair whose intervals overlap meets once.
-      size_t i = 0, j = 0;
-      while (i < A.size() && j < B.size()) {
-        if (A[i].lo <= B[j].lo) {
-          for (size_t k = j; k < B.size() && B[k].lo <= A[i].hi; ++k) Consider(A[i], B[k]);
-          ++i;
-        } else {
-          for (size_t k = i; k < A.size() && A[k].lo <= B[j].hi; ++k) Consider(B[j], A[k]);
-          ++j;
-        }
-      }
+void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
+  for (size_t i = 0; i < a.size(); ++i)
+    for (size_t j = i + 1; j < a.size() && a[j].lo <= a[i].hi; ++j) Consider(a[i], a[j]);
+}
+
+void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b) {
+  // Two sorted lists swept together: each pair whose intervals overlap meets once.
+  size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].lo <= b[j].lo) {
+      for (size_t k = j; k < b.size() && b[k].lo <= a[i].hi; ++k) Consider(a[i], b[k]);
+      ++i;
+    } else {
+      for (size_t k = i; k < a.size() && a[k].lo <= b[j].hi; ++k) Consider(b[j], a[k]);
+      ++j;
     }
   }
 }
 
+void PhysicsWorld::FindPairs() {
+  found_.clear();
+  for (int la = 0; la < kLayerCount; ++la) {
+    if (!((layersPresent_ >> la) & 1u)) continue;
+    if (LayersCollide(la, la)) {
+      SweepSelf(moving_[la]);
+      SweepBoth(moving_[la], still_[la]);
+    }
+    for (int lb = la + 1; lb < kLayerCount; ++lb) {
+      if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
+      SweepBoth(moving_[la], moving_[lb]);
+      SweepBoth(moving_[la], still_[lb]);
+      SweepBoth(still_[la], moving_[lb]);
+    }
+  }
+}
+
+bool PhysicsWorld::LiveThisStep(const Contact& c) const {
+  if (!Holds(c)) return false;
+  const VolumeSlot& a = slots_[c.slotLo];
+  const VolumeSlot& b = slots_[c.slotHi];
+  return a.live && b.live && !a.switchedOff && !b.switchedOff;
+}
+
 void PhysicsWorld::DiffContacts() {
-  // Pairs of two static volumes were not tested: they keep last step's answer.
+  // Pairs of two static volumes were not tested: they keep last step's answer. They come in
+  // key order already; only the tested ones need sorting before the two are merged.
+  auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
+  std::sort(found_.begin(), found_.end(), byKey);
+  const auto tested = static_cast<std::ptrdiff_t>(found_.size());
   for (const Contact& c : contacts_)
-    if (StillLive(c) && slots_[c.slotLo].isStatic && slots_[c.slotHi].isStatic) found_.push_back(c);
-  std::sort(found_.begin(), found_.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    if (LiveThisStep(c) && slots_[c.slotLo].isStatic && slots_[c.slotHi].isStatic) found_.push_back(c);
+  std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
   events_.clear();
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
     if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
       // Gone from the set: an exit, unless a volume went away or was switched off.
-      if (StillLive(contacts_[i])) events_.push_back({EventKind::Exit, false, contacts_[i]});
+      if (LiveThisStep(contacts_[i])) events_.push_back({EventKind::Exit, false, contacts_[i]});
       ++i;
     } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
       events_.push_back({EventKind::Enter, false, found_[j]});
       ++j;
     } else {
       // Switched off and on since the last step: the pair enters anew.
-      bool fresh = !StillLive(contacts_[i]);
+      bool fresh = !LiveThisStep(contacts_[i]);
       events_.push_back({fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]});
       ++i;
       ++j;

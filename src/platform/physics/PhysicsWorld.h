@@ -94,11 +94,21 @@ class PhysicsWorld : public Subsystem {
     bool isStatic = false;
     bool switchedOff = false;  // went off since the last step: its contacts end silently
     bool solid = false;
-    bool warned = false;  // bad content already reported
+    bool warned = false;      // bad content already reported
+    bool inTemplate = false;  // on a template for good: never live, never read
     WorldShape shape;
     Aabb box;
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
+    // What the shape was last made from: while the placement versions and the volume's own
+    // fields hold, the shape holds too and is not made again.
+    bool placed = false;
+    uint32_t localVersion = 0;
+    uint32_t parentVersion = 0;
+    const SceneObject* parent = nullptr;
+    int kindMadeFrom = 0;
+    Vec3 centerMadeFrom, sizeMadeFrom;
+    float radiusMadeFrom = 0, heightMadeFrom = 0;
   };
   struct Contact {
     uint64_t key;  // lower serial in the high half: sorting gives registration order
@@ -155,10 +165,16 @@ class PhysicsWorld : public Subsystem {
   // True when the world shape changed. Inlined into the refresh loop so that what it writes
   // is read back from registers, not from stores still in flight.
   [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s);
+  // True when nothing the shape is made from changed since it was last made.
+  [[gnu::always_inline]] inline bool ShapeHolds(VolumeSlot& s);
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   void SortAndSplit();
   void FindPairs();
   void Consider(const SweepEntry& a, const SweepEntry& b);
+  void SweepSelf(const std::vector<SweepEntry>& a);
+  void SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b);
+  // StillLive, from what this step's refresh found (no callback has run since).
+  bool LiveThisStep(const Contact& c) const;
   void DiffContacts();
   void ResolveBodies();
   void Report();
@@ -178,6 +194,8 @@ class PhysicsWorld : public Subsystem {
 
   const SceneObject* cachedParent_ = nullptr;
   Pose cachedParentPose_;
+  const SceneObject* versionParent_ = nullptr;
+  uint32_t versionOfParent_ = 0;
 
   int axis_ = 2;
   int nextAxis_ = 2;
@@ -187,7 +205,10 @@ class PhysicsWorld : public Subsystem {
   std::vector<uint32_t> order_;   // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
   std::vector<SweepEntry> sorted_;
-  std::vector<SweepEntry> byLayer_[kLayerCount];
+  // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
+  // Two still ones are never swept against each other: their contact stands as it was.
+  std::vector<SweepEntry> moving_[kLayerCount];
+  std::vector<SweepEntry> still_[kLayerCount];
   uint32_t layersPresent_ = 0;
 
   std::vector<Contact> contacts_;  // last step's set, sorted by key

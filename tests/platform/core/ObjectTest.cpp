@@ -192,6 +192,50 @@ TEST(Objects, TransformsHierarchyAndLookAt) {
   EXPECT_EQ(b.Parent(), &a);
 }
 
+TEST(Objects, CachedPlacementsAndVersionsFollowEveryMoveAbove) {
+  // Grandparent, parent, child, grandchild: a move anywhere must reach what lies below, however
+  // often the parts below were read in between.
+  struct Case {
+    const char* what;
+    int mover;         // 0 grandparent .. 2 child
+    bool readBetween;  // the grandchild is read between two moves
+  };
+  const Case cases[] = {{"grandparent twice, unread", 0, false},
+                        {"grandparent twice, read", 0, true},
+                        {"parent twice, unread", 1, false},
+                        {"parent twice, read", 1, true},
+                        {"child twice, read", 2, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    SceneObject& g = rt.CreateObject("G");
+    SceneObject& p = rt.CreateObject("P", &g);
+    SceneObject& ch = rt.CreateObject("C", &p);
+    SceneObject& gc = rt.CreateObject("GC", &ch);
+    SceneObject* chain[] = {&g, &p, &ch};
+    gc.SetLocalPosition({0, 0, 1});
+    EXPECT_NEAR(gc.Position().z, 1, 1e-6);
+    uint32_t world = gc.WorldTransformVersion();
+    uint32_t local = gc.LocalTransformVersion();
+    chain[c.mover]->SetLocalPosition({1, 0, 0});
+    if (c.readBetween) {
+      EXPECT_NEAR(gc.Position().x, 1, 1e-6);
+    }
+    chain[c.mover]->SetLocalPosition({2, 0, 0});
+    chain[c.mover]->SetLocalEulerAngles({0, 90, 0});
+    // One unit along a forward turned to world +x, from x = 2.
+    EXPECT_NEAR(gc.Position().x, 3, 1e-5);
+    EXPECT_NEAR(gc.Position().z, 0, 1e-5);
+    EXPECT_NE(gc.WorldTransformVersion(), world);
+    EXPECT_EQ(gc.LocalTransformVersion(), local) << "only its own placement changes its local version";
+    world = gc.WorldTransformVersion();
+    EXPECT_EQ(gc.WorldTransformVersion(), world) << "reading changes nothing";
+    gc.SetLocalScale({2, 2, 2});
+    EXPECT_NE(gc.LocalTransformVersion(), local);
+    EXPECT_NE(gc.WorldTransformVersion(), world);
+  }
+}
+
 TEST(Objects, FieldsDumpAndSetByName) {
   World w;
   auto& h = *w.tmpl->GetComponent<Holder>();

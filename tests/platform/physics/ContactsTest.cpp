@@ -240,6 +240,132 @@ TEST_F(PhysicsTest, StaticPairsAreNotTestedAgainButKeepTheirContact) {
   EXPECT_EQ(Step(), (Lines{"A exit B", "B exit A", "A stay C", "C stay A", "B exit C", "C exit B"}));
 }
 
+TEST_F(PhysicsTest, AVolumeIsTestedAgainOnlyWhenWhatMakesItsShapeChanged) {
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject& holder, SceneObject& cap)> change;
+    Lines reports;
+    int staticVolumes;
+  };
+  const Case cases[] = {
+      {"nothing", [](SceneObject&, SceneObject&) {}, {"Cap stay B", "B stay Cap"}, 2},
+      {"the parent moves away",
+       [](SceneObject& h, SceneObject&) {
+         h.SetPosition({-5, 0, 0});
+       },
+       {"Cap exit B", "B exit Cap"},
+       1},
+      // Back where it was: the shape is made again and found the same, so it counts as still.
+      {"the parent moves and comes back",
+       [](SceneObject& h, SceneObject&) {
+         h.SetPosition({-5, 0, 0});
+         h.SetPosition({0, 0, 0});
+       },
+       {"Cap stay B", "B stay Cap"},
+       2},
+      // A capsule is the same shape however it turns about its own up axis.
+      {"the capsule turns about its up axis",
+       [](SceneObject&, SceneObject& c) {
+         c.SetEulerAngles({0, 90, 0});
+       },
+       {"Cap stay B", "B stay Cap"},
+       2},
+      {"the capsule tips over toward the box",
+       [](SceneObject&, SceneObject& c) {
+         c.SetEulerAngles({0, 0, 90});
+       },
+       {"Cap stay B", "B stay Cap"},
+       1},
+      {"the capsule thins",
+       [](SceneObject&, SceneObject& c) { Vol(c).radius = 0.1f; },
+       {"Cap exit B", "B exit Cap"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime local;
+    Journal j;
+    SceneObject& holder = local.CreateObject("Holder");
+    SceneObject& cap = local.CreateObject("Cap", &holder);
+    cap.AddComponent<Recorder>().journal = &j;
+    cap.AddComponent<TriggerVolume>().SetCapsule({}, 0.5f, 2);
+    SceneObject& b = local.CreateObject("B");
+    b.SetPosition({0.9f, 0, 0});
+    b.AddComponent<Recorder>().journal = &j;
+    b.AddComponent<TriggerVolume>();
+    local.Frame(0.02);
+    ASSERT_EQ(j.lines, (Lines{"Cap enter B", "B enter Cap"}));
+    j.lines.clear();
+    c.change(holder, cap);
+    local.Frame(0.02);
+    EXPECT_EQ(j.lines, c.reports);
+    EXPECT_EQ(local.Physics().LastStepStats().staticVolumes, c.staticVolumes);
+  }
+}
+
+TEST_F(PhysicsTest, APileOfStillVolumesKeepsItsContactsInOrderWhileOneOfThemMoves) {
+  // Pairs of still volumes keep their contact untested; the pairs of the one that moves are
+  // tested again. Reports come in one order whichever way each pair was found.
+  auto run = [](Vec3 moveTo) {
+    Runtime local;
+    Journal j;
+    std::vector<SceneObject*> pile;
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& o = local.CreateObject("V" + std::to_string(i));
+      o.SetPosition({0, 0, static_cast<float>(i) * 0.01f});
+      o.AddComponent<Recorder>().journal = &j;
+      o.AddComponent<TriggerVolume>();
+      pile.push_back(&o);
+    }
+    local.Frame(0.02);
+    j.lines.clear();
+    pile[2]->SetPosition(moveTo);
+    local.Frame(0.02);
+    EXPECT_EQ(local.Physics().LastStepStats().staticVolumes, 5);
+    return j.lines;
+  };
+  Lines stays;
+  for (int a = 0; a < 6; ++a)
+    for (int b = a + 1; b < 6; ++b) {
+      stays.push_back("V" + std::to_string(a) + " stay V" + std::to_string(b));
+      stays.push_back("V" + std::to_string(b) + " stay V" + std::to_string(a));
+    }
+  EXPECT_EQ(run({0.1f, 0, 0}), stays);
+  Lines away = stays;
+  for (std::string& line : away)
+    if (line.find("V2") != std::string::npos) line.replace(line.find("stay"), 4, "exit");
+  EXPECT_EQ(run({10, 0, 0}), away);
+}
+
+TEST_F(PhysicsTest, ARowThatTurnsRoundKeepsEveryContact) {
+  // Turning the row reverses (or, part way round, reshuffles) the order along the sweep axis.
+  for (float degrees : {180.0f, 170.0f, 90.0f, 45.0f}) {
+    SCOPED_TRACE(degrees);
+    Runtime local;
+    Journal j;
+    SceneObject& row = local.CreateObject("Row");
+    const int n = 60;
+    for (int i = 0; i < n; ++i) {
+      SceneObject& o = local.CreateObject("V" + std::to_string(i), &row);
+      o.SetLocalPosition({0, 0, static_cast<float>(i) * 0.9f});
+      o.AddComponent<Recorder>().journal = &j;
+      o.AddComponent<TriggerVolume>().SetCapsule({}, 0.5f, 2);
+    }
+    local.Frame(0.02);
+    ASSERT_EQ(local.Physics().ContactCount(), static_cast<size_t>(n - 1));
+    for (int turn = 0; turn < 3; ++turn) {
+      j.lines.clear();
+      row.SetEulerAngles({0, degrees * static_cast<float>(turn + 1), 0});
+      local.Frame(0.02);
+      EXPECT_EQ(local.Physics().ContactCount(), static_cast<size_t>(n - 1));
+      EXPECT_EQ(j.lines.size(), static_cast<size_t>(2 * (n - 1)));
+      for (const std::string& line : j.lines) EXPECT_NE(line.find(" stay "), std::string::npos) << line;
+      std::string why;
+      EXPECT_TRUE(local.Physics().Validate(&why)) << why;
+    }
+  }
+}
+
 TEST_F(PhysicsTest, ReportsFollowRegistrationOrderAndRepeatExactly) {
   auto run = [](bool reverseMove) {
     Runtime local;

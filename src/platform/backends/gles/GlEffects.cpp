@@ -15,6 +15,11 @@ float Hash01(uint32_t seed, uint32_t i) {
   return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 constexpr float kGravity = 9.8f;
+// However large the effect object is scaled, its pieces stay bits on the track: never slabs
+// that fill the view when they fly up near the camera.
+constexpr float kLargestPiece = 0.5f;
+constexpr float kWidestSplash = 2.0f;
+constexpr float kWidestShower = 4.0f;
 const Vec3 kConfettiColours[] = {
     {1, 0.25f, 0.3f}, {1, 0.85f, 0.2f}, {0.3f, 0.9f, 0.5f}, {0.3f, 0.6f, 1}, {0.9f, 0.4f, 1}};
 }  // namespace
@@ -39,7 +44,7 @@ void EffectPieces(ShapeKind kind, Vec3 size, Vec3 colour, Vec3 origin, float age
     // A flat stain that spreads quickly, with a few drops around it; it fades by shrinking.
     float spread = 0.35f + 0.65f * std::min(1.0f, age / 0.25f);
     float shrink = std::min(1.0f, left * 3);
-    float r = std::max(size.x, size.z) * spread * shrink;
+    float r = std::min(std::max(size.x, size.z), kWidestSplash) * spread * shrink;
     out.push_back({ShapeKind::Cylinder, origin + Vec3{0, 0.015f, 0}, {}, {r, 0.01f, r}, colour});
     for (uint32_t i = 0; i < 5; ++i) {
       float a = 2 * kPi * Hash01(seed, i), d = r * (0.55f + 0.5f * Hash01(seed, i + 50));
@@ -55,7 +60,8 @@ void EffectPieces(ShapeKind kind, Vec3 size, Vec3 colour, Vec3 origin, float age
   if (kind == ShapeKind::Box) {
     // Confetti: flat coloured bits thrown up over the effect's area, tumbling as they fall.
     for (uint32_t i = 0; i < 24; ++i) {
-      float x = (Hash01(seed, i) - 0.5f) * size.x, z = (Hash01(seed, i + 100) - 0.5f) * size.z;
+      float x = (Hash01(seed, i) - 0.5f) * std::min(size.x, kWidestShower),
+            z = (Hash01(seed, i + 100) - 0.5f) * std::min(size.z, kWidestShower);
       float up = 4 + 3 * Hash01(seed, i + 200);
       float y = 0.3f + up * age - 0.5f * 0.35f * kGravity * age * age;  // paper falls slowly
       Quat spin =
@@ -67,7 +73,7 @@ void EffectPieces(ShapeKind kind, Vec3 size, Vec3 colour, Vec3 origin, float age
     return;
   }
   // A burst: small copies of the shape thrown outward and up, shrinking away.
-  float piece = std::max({size.x, size.y, size.z}) * 0.3f * left;
+  float piece = std::min(std::max({size.x, size.y, size.z}) * 0.3f, kLargestPiece) * left;
   for (uint32_t i = 0; i < 10; ++i) {
     float a = 2 * kPi * Hash01(seed, i);
     float out_ = 2 + 2.5f * Hash01(seed, i + 10), up = 2 + 3 * Hash01(seed, i + 20);

@@ -489,12 +489,16 @@ void GlRenderer::UiRectQuad(Vec2 min, Vec2 max, Vec3 c, float alpha) {
 }
 
 void GlRenderer::UiGlyphs(const std::vector<GlyphQuad>& glyphs, float alpha, float shadowOffset) {
-  for (int pass = shadowOffset > 0 ? 0 : 1; pass < 2; ++pass) {
-    // A soft dark copy under the text keeps it readable over any background.
-    Vec2 off = pass == 0 ? Vec2{shadowOffset, -shadowOffset} : Vec2{};
+  // A dark outline round the text (eight offset copies under it) keeps it readable over any
+  // background: white snow, pale sky and the lit track alike.
+  static constexpr Vec2 kRing[] = {{1, 0},        {-1, 0},       {0, 1},         {0, -1}, {0.7f, 0.7f},
+                                   {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}, {0, 0}};
+  constexpr int kText = 8;
+  for (int pass = shadowOffset > 0 ? 0 : kText; pass <= kText; ++pass) {
+    Vec2 off = kRing[pass] * shadowOffset;
     for (const GlyphQuad& q : glyphs) {
-      Vec3 c = pass == 0 ? Vec3{0.05f, 0.05f, 0.1f} : q.colour;
-      float a = pass == 0 ? alpha * 0.45f : alpha;
+      Vec3 c = pass < kText ? Vec3{0.05f, 0.05f, 0.1f} : q.colour;
+      float a = pass < kText ? alpha * 0.7f : alpha;
       Vec2 mn = (q.min + off) * uiScale_, mx = (q.max + off) * uiScale_;
       float sk = q.skew * uiScale_;
       UiVertex v[4] = {{mn.x, mn.y, q.uvMin.x, q.uvMin.y, c.x, c.y, c.z, a},
@@ -506,6 +510,24 @@ void GlRenderer::UiGlyphs(const std::vector<GlyphQuad>& glyphs, float alpha, flo
     }
   }
 }
+
+namespace {
+// How much the laid-out glyphs must shrink to sit inside the rectangle, less a margin.
+float FitScale(const std::vector<GlyphQuad>& glyphs, const PixelRect& r) {
+  if (glyphs.empty()) return 1;
+  Vec2 mn = glyphs[0].min, mx = glyphs[0].max;
+  for (const GlyphQuad& q : glyphs) {
+    mn = {std::min(mn.x, q.min.x), std::min(mn.y, q.min.y)};
+    mx = {std::max(mx.x, q.max.x + std::max(0.0f, q.skew)), std::max(mx.y, q.max.y)};
+  }
+  Vec2 room = r.Size() - Vec2{std::min(12.0f, r.Size().x * 0.1f), std::min(4.0f, r.Size().y * 0.1f)};
+  float w = mx.x - mn.x, h = mx.y - mn.y;
+  float s = 1;
+  if (w > room.x && w > 0) s = std::min(s, room.x / w);
+  if (h > room.y && h > 0) s = std::min(s, room.y / h);
+  return std::max(s, 0.05f);
+}
+}  // namespace
 
 void GlRenderer::CollectUi(SceneObject& o) {
   if (!o.ActiveInHierarchy()) return;
@@ -536,28 +558,22 @@ void GlRenderer::CollectUi(SceneObject& o) {
       // A label behind the camera (a world-anchored one) has nowhere to be drawn.
       if (rect->ScreenPosition().z >= 0) {
         glyphs_.clear();
-        font_->LayOut(label->Runs(), static_cast<float>(label->fontSize), label->colour, r, glyphs_);
-        UiGlyphs(glyphs_, 1, std::max(1.0f, static_cast<float>(label->fontSize) * 0.06f));
+        float size = static_cast<float>(label->fontSize);
+        font_->LayOut(label->Runs(), size, label->colour, r, glyphs_);
+        // A text never spills out of its rectangle (a button's label least of all): one that
+        // is too wide or too tall is drawn smaller until it fits, with a margin.
+        float fit = FitScale(glyphs_, r);
+        if (fit < 1) {
+          size = std::max(1.0f, std::floor(size * fit));
+          glyphs_.clear();
+          font_->LayOut(label->Runs(), size, label->colour, r, glyphs_);
+        }
+        UiGlyphs(glyphs_, 1, std::max(1.0f, size * 0.06f));
       }
     }
   }
   for (int i = 0; i < o.ChildCount(); ++i)
     if (SceneObject* ch = o.Child(i)) CollectUi(*ch);
-}
-
-void GlRenderer::DrawWorldLabels(const Camera& cam) {
-  for (const WorldLabel& l : worldLabels_) {
-    Vec3 s = cam.WorldToScreen(l.world);
-    if (s.z <= cam.nearClip) continue;
-    Vec3 top = cam.WorldToScreen(l.world + Vec3{0, l.worldHeight, 0});
-    float size = std::fabs(top.y - s.y);
-    if (size < 3) continue;  // too far to read
-    glyphs_.clear();
-    std::vector<TextRun> runs = ParseRichText(l.text);
-    font_->LayOut(runs, size, l.colour, {{s.x - size * 4, s.y - size}, {s.x + size * 4, s.y + size}},
-                  glyphs_);
-    UiGlyphs(glyphs_, 1, std::max(1.0f, size * 0.06f));
-  }
 }
 
 void GlRenderer::Prune() {
@@ -570,7 +586,6 @@ void GlRenderer::Draw(float scaledSeconds) {
   if (!Ok()) return;
   ++frame_;
   stats_ = {};
-  worldLabels_.clear();
   if (beforeDraw_) {
     beforeDraw_(rt_, *this);
     rt_.Ui().Layout();
@@ -648,9 +663,13 @@ void GlRenderer::Draw(float scaledSeconds) {
       ++stats_.drawCalls;
       glDepthMask(GL_TRUE);
     }
-    DrawWorldLabels(*cam);
   }
-  for (const auto& root : rt_.Roots()) CollectUi(*root);
+  // UI that lives on world objects (labels pinned over gates and squads) goes under the
+  // screen's own UI, whose trees start at a rectangle (canvases, panels, buttons).
+  for (const auto& root : rt_.Roots())
+    if (!root->GetComponent<UiRect>()) CollectUi(*root);
+  for (const auto& root : rt_.Roots())
+    if (root->GetComponent<UiRect>()) CollectUi(*root);
   if (!overlayText.empty()) {
     Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
     UiRectQuad({0, 0}, size, {0.08f, 0.08f, 0.12f}, 0.96f);

@@ -1,3 +1,5 @@
+// The headless audio device, the runtime's default until a backend sets a real one: it plays
+// nothing, keeps each voice for its clip's length and records every request for tests to read.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +37,8 @@ class NullAudioDevice : public AudioDevice {
   bool IsPlaying(VoiceId voice) const override { return voices_.count(voice) > 0; }
   void SetListener(Vec3 position, Quat rotation) override;
   void Update(float realSeconds) override;
+  void SetMasterVolume(float volume) override { master_ = volume; }
+  float MasterVolume() const { return master_; }
 
   const std::deque<Call>& Calls() const { return calls_; }
   void ClearCalls() {
@@ -60,6 +64,7 @@ class NullAudioDevice : public AudioDevice {
   std::unordered_map<std::string, int> playCounts_;
   VoiceId next_ = 1;
   Vec3 listener_;
+  float master_ = 1;
 };
 
 }  // namespace platform

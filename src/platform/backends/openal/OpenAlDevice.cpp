@@ -156,6 +156,10 @@ void OpenAlDevice::SetListener(Vec3 position, Quat rotation) {
   alListenerfv(AL_ORIENTATION, orientation);
 }
 
+void OpenAlDevice::SetMasterVolume(float volume) {
+  alListenerf(AL_GAIN, volume);
+}
+
 void OpenAlDevice::Update(float realSeconds) {
   (void)realSeconds;
   for (Voice& v : voices_)

@@ -30,6 +30,7 @@ class OpenAlDevice : public AudioDevice {
   bool IsPlaying(VoiceId voice) const override;
   void SetListener(Vec3 position, Quat rotation) override;
   void Update(float realSeconds) override;
+  void SetMasterVolume(float volume) override;
 
  private:
   struct Voice {

@@ -13,8 +13,14 @@ namespace platform {
 
 namespace {
 constexpr float kRefWidth = 450, kRefHeight = 800;
-// Past three buffer pixels per page pixel a phone only pays for pixels nobody sees.
-constexpr double kMaxPixelRatio = 3;
+// Past two buffer pixels per page pixel a phone pays for pixels nobody sees: a ratio of 3
+// draws 2.25 times the pixels of 2 for a picture that looks the same at arm's length.
+constexpr double kMaxPixelRatio = 2;
+// Slower than this on average over a second's frames, the buffer steps down toward one buffer
+// pixel per page pixel, so a slow phone keeps its frame rate instead of its sharpness.
+constexpr double kSlowFrameMs = 20;
+constexpr double kRatioStep = 0.5;
+constexpr int kFramesMeasured = 60;
 
 std::function<void(double)> g_frame;
 double g_lastMs = 0;
@@ -105,7 +111,17 @@ void WebCanvas::Update() {
   double cssW = 0, cssH = 0;
   emscripten_get_element_css_size(selector_.c_str(), &cssW, &cssH);
   if (cssW <= 0 || cssH <= 0) return;  // hidden for now: keep the last size
-  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+  double now = emscripten_get_now();
+  // A gap of a quarter second is a hidden page or a loading pause, not a slow frame.
+  if (lastUpdateMs_ > 0 && now - lastUpdateMs_ < 250) {
+    measuredMs_ += now - lastUpdateMs_;
+    if (++measuredFrames_ == kFramesMeasured) {
+      if (measuredMs_ / kFramesMeasured > kSlowFrameMs) ratioCap_ = std::max(1.0, ratioCap_ - kRatioStep);
+      measuredMs_ = 0, measuredFrames_ = 0;
+    }
+  }
+  lastUpdateMs_ = now;
+  double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, std::min(kMaxPixelRatio, ratioCap_));
   int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
   int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
   css_ = {static_cast<float>(cssW), static_cast<float>(cssH)};

@@ -66,6 +66,10 @@ class WebCanvas {
   CanvasFit fit_;
   Vec2 css_{450, 800};
   int bufferW_ = 0, bufferH_ = 0;
+  // The highest buffer pixel ratio allowed now: 2, lowered while frames come slowly.
+  double ratioCap_ = 2;
+  double lastUpdateMs_ = 0, measuredMs_ = 0;
+  int measuredFrames_ = 0;
   long primaryTouch_ = -1;  // identifier of the finger that is the pointer; -1 when none
   bool mouseHeld_ = false;
 };
