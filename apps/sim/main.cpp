@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
            // An empty path reads as no recording.
            .Text("--input", "a file of pointer events", inputPath, true)
            .Number("--max-seconds", 1, 36000, "whole seconds from 1 to 36000", options.maxSeconds)
+           .Number("--soak", 1, 100000, "a number of levels from 1 to 100000", soak)
            .Switch("--no-ads", noAds)
            .Parse(argc, argv, argError))
     return Usage(argError.c_str());

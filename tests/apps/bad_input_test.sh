@@ -54,6 +54,8 @@ cases=(
   "level a folder|level07 'pass'; rm \"\$work/data/levels/level07.json\"; mkdir \"\$work/data/levels/level07.json\"|--level 1|2|level07.json: is a folder, not a file|"
   "level with a space|| --level \" 5\"|2|--level takes a level from 1 to 20|"
   "level with a plus||--level +5|2|--level takes a level from 1 to 20|"
+  "soak of no levels||--soak 0|2|--soak takes a number of levels from 1 to 100000|"
+  "soak of two levels||--soak 2 --level 1 --no-ads|0||[ \"\$(grep -c '\"residentKiB\"' out)\" = 2 ] && grep -q '\"run\": 2, \"level\": 2' out"
   "seed beyond range||--seed 99999999999999999999|2|--seed takes a non-negative integer|"
 )
 
