@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -22,7 +21,9 @@
 #include "game/ringcrowd/RingLayout.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
+#include "platform/core/JsonText.h"
 #include "platform/physics/TriggerVolume.h"
+#include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/UiRect.h"
 
@@ -34,28 +35,23 @@ using platform::SceneObject;
 using platform::Vec2;
 using platform::Vec3;
 
-bool LoadRecording(const std::string& path, std::vector<TimedPointer>& out, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot be read";
+bool ParseRecording(const std::string& text, const std::string& name, std::vector<TimedPointer>& out,
+                    std::string& error) {
+  platform::JsonRead read = platform::ParseJsonText(text);
+  if (!read.error.empty()) {
+    error = name + ": " + read.error;
     return false;
   }
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = path + ": not valid JSON (" + e.what() + ")";
-    return false;
-  }
+  const nlohmann::json& j = read.value;
   if (!j.is_array()) {
-    error = path + ": must be an array of pointer events";
+    error = name + ": must be an array of pointer events";
     return false;
   }
   out.clear();
   double last = 0;
   for (size_t i = 0; i < j.size(); ++i) {
     const auto& e = j[i];
-    std::string where = path + ": event " + std::to_string(i) + ": ";
+    std::string where = name + ": event " + std::to_string(i) + ": ";
     if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || !e.contains("phase") ||
         !e["phase"].is_string() || !e.contains("x") || !e["x"].is_number() || !e.contains("y") ||
         !e["y"].is_number()) {
@@ -64,8 +60,9 @@ bool LoadRecording(const std::string& path, std::vector<TimedPointer>& out, std:
     }
     TimedPointer p;
     p.t = e["t"].get<double>();
-    if (!std::isfinite(p.t) || p.t < last) {
-      error = where + "\"t\" must be a finite time, not before the previous event";
+    if (!std::isfinite(p.t) || p.t < last || p.t > kMaxRecordingSeconds) {
+      error = where + "\"t\" must be a time from 0 to " +
+              std::to_string(static_cast<int>(kMaxRecordingSeconds)) + " s, not before the previous event";
       return false;
     }
     last = p.t;
@@ -77,13 +74,32 @@ bool LoadRecording(const std::string& path, std::vector<TimedPointer>& out, std:
     else if (phase == "up")
       p.phase = PointerPhase::Up;
     else {
-      error = where + "\"phase\" is \"" + phase + "\", not down, move or up";
+      error = where + "\"phase\" is \"" + platform::EscapeForLog(phase.substr(0, 40)) +
+              "\", not down, move or up";
       return false;
     }
-    p.position = {e["x"].get<float>(), e["y"].get<float>()};
+    double x = e["x"].get<double>(), y = e["y"].get<double>();
+    // Far off screen is still a place a finger can drag to; beyond this it is a broken file.
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kMaxPointerPixels ||
+        std::fabs(y) > kMaxPointerPixels) {
+      error = where + "\"x\" and \"y\" must be pixels from -" +
+              std::to_string(static_cast<int>(kMaxPointerPixels)) + " to " +
+              std::to_string(static_cast<int>(kMaxPointerPixels));
+      return false;
+    }
+    p.position = {static_cast<float>(x), static_cast<float>(y)};
     out.push_back(p);
   }
   return true;
+}
+
+bool LoadRecording(const std::string& path, std::vector<TimedPointer>& out, std::string& error) {
+  std::string text;
+  if (!platform::ReadRegularFile(path, kMaxRecordingBytes, text, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return ParseRecording(text, path, out, error);
 }
 
 std::string SessionResult::ToJson() const {
@@ -425,12 +441,13 @@ bool Session::Step() {
 
   platform::ProgressStore& store = rt_.Store();
   if (rt_.CurrentSceneName() == "Gameplay") {
+    sawGameplay_ = true;
     result_.level = store.Read(game::keys::kLevel);
     if (game::Formation* f = game::Formation::Instance(rt_))
       result_.remainingAgents = f->Owner().ChildCount();
     else if (game::Crowd* c = rt_.FindObjectOfType<game::Crowd>())
       result_.remainingAgents = static_cast<int>(c->agents.size());
-  } else if (rt_.CurrentSceneName() == "GameComplete" && result_.level > 0) {
+  } else if (rt_.CurrentSceneName() == "GameComplete" && sawGameplay_) {
     int status = store.Read(game::keys::kLevelStatus);
     result_.outcome = status == 1 ? "won" : "lost";
     if (status != 1) result_.remainingAgents = 0;

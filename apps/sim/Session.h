@@ -19,8 +19,16 @@ struct TimedPointer {
   platform::Vec2 position;
 };
 
+// Bounds of a recording a person could have made.
+inline constexpr size_t kMaxRecordingBytes = 16 << 20;
+inline constexpr double kMaxRecordingSeconds = 36000;
+inline constexpr double kMaxPointerPixels = 100000;
+
 // Reads a recording: a JSON array of {"t": s, "phase": "down"|"move"|"up", "x": px, "y": px}.
 bool LoadRecording(const std::string& path, std::vector<TimedPointer>& out, std::string& error);
+// The same from text; `name` stands for the file in messages.
+bool ParseRecording(const std::string& text, const std::string& name, std::vector<TimedPointer>& out,
+                    std::string& error);
 
 enum class Driver { Idle, Autoplay, Replay };
 
@@ -76,6 +84,8 @@ class Session {
   int tapCooldown_ = 0;
   int needleFrames_ = 0;
   bool done_ = false;
+  // The result is read once a run was seen, whatever level number the store held.
+  bool sawGameplay_ = false;
 };
 
 }  // namespace sim

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 
 #include "content/PrefabTable.h"
+#include "platform/core/JsonText.h"
 
 namespace content {
 
@@ -30,12 +30,15 @@ class Checker {
       if (required) Fail(std::string("field \"") + key + "\" is missing");
       return fallback;
     }
-    const json& v = obj[key];
-    if (!v.is_number()) Fail(std::string("field \"") + key + "\" must be a number");
+    return InRange(obj[key], std::string("field \"") + key + "\"", lo, hi);
+  }
+
+  float InRange(const json& v, const std::string& name, float lo, float hi) const {
+    if (!v.is_number()) Fail(name + " must be a number");
     double d = v.get<double>();
     if (!std::isfinite(d) || d < lo || d > hi) {
       std::ostringstream s;
-      s << "field \"" << key << "\" is " << d << ", outside " << lo << " to " << hi;
+      s << name << " is " << d << ", outside " << lo << " to " << hi;
       Fail(s.str());
     }
     return static_cast<float>(d);
@@ -45,11 +48,13 @@ class Checker {
     if (!obj.contains(key)) return fallback;
     const json& v = obj[key];
     if (!v.is_number_integer()) Fail(std::string("field \"") + key + "\" must be an integer");
-    auto i = v.get<int64_t>();
-    if (i < lo || i > hi)
-      Fail(std::string("field \"") + key + "\" is " + std::to_string(i) + ", outside " + std::to_string(lo) +
-           " to " + std::to_string(hi));
-    return static_cast<int>(i);
+    // Read unsigned values as unsigned: 18446744073709551615 is not -1.
+    bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(hi)
+                                       : v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+    if (!fits)
+      Fail(std::string("field \"") + key + "\" is " + v.dump() + ", outside " + std::to_string(lo) + " to " +
+           std::to_string(hi));
+    return static_cast<int>(v.get<int64_t>());
   }
 
   void OnlyKeys(const json& obj, const std::set<std::string>& allowed) const {
@@ -75,13 +80,16 @@ Theme ParseTheme(const Checker& c, const json& root) {
 
 LevelLoad ParseLevel(const std::string& text, const std::string& file) {
   LevelLoad out;
-  json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    out.error = file + ": not valid JSON (" + e.what() + ")";
+  platform::JsonRead read = platform::ParseJsonText(text);
+  if (!read.error.empty()) {
+    out.error = file + ": " + read.error;
     return out;
   }
+  if (!read.duplicateKeys.empty()) {
+    out.error = file + ": the field " + read.duplicateKeys.front() + " is given twice in one object";
+    return out;
+  }
+  const json& root = read.value;
   try {
     Checker c(file);
     if (!root.is_object()) c.Fail("the level must be a JSON object");
@@ -110,13 +118,20 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
       const json& v = root["cameraOffset"];
       if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         c.Fail("field \"cameraOffset\" must be an array of three numbers");
-      layout.cameraOffset = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+      float xyz[3];
+      for (size_t k = 0; k < 3; ++k)
+        xyz[k] = c.InRange(v[k], "field \"cameraOffset\" [" + std::to_string(k) + "]", -kMaxCameraOffset,
+                           kMaxCameraOffset);
+      layout.cameraOffset = {xyz[0], xyz[1], xyz[2]};
     }
     if (root.contains("idleBotLoses")) {
       if (!root["idleBotLoses"].is_boolean()) c.Fail("field \"idleBotLoses\" must be true or false");
       layout.idleBotLoses = root["idleBotLoses"].get<bool>();
     }
     if (!root.contains("items") || !root["items"].is_array()) c.Fail("field \"items\" must be an array");
+    if (root["items"].size() > kMaxLevelItems)
+      c.Fail("field \"items\" holds " + std::to_string(root["items"].size()) + " entries, more than the " +
+             std::to_string(kMaxLevelItems) + " a level may place");
     int index = 0;
     for (const json& item : root["items"]) {
       std::string where = file + ": entry " + std::to_string(index);
@@ -156,11 +171,10 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
 }
 
 LevelLoad LoadLevelFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot be read"};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseLevel(ss.str(), path);
+  std::string text, error;
+  if (!platform::ReadRegularFile(path, kMaxLevelFileBytes, text, error))
+    return {std::nullopt, path + ": " + error};
+  return ParseLevel(text, path);
 }
 
 std::string LevelPath(const std::string& dataDir, int level) {

@@ -46,6 +46,11 @@ struct LevelLoad {
   std::string error;  // "file: entry 3 (hurdle): field \"x\" ..." when level is empty
 };
 
+// Limits that keep a mistaken or hostile file from costing minutes or gigabytes.
+inline constexpr size_t kMaxLevelItems = 400;
+inline constexpr size_t kMaxLevelFileBytes = 1 << 20;
+inline constexpr float kMaxCameraOffset = 100;
+
 // Parses and validates one level from text; `file` names it in messages.
 LevelLoad ParseLevel(const std::string& text, const std::string& file);
 // Reads and parses a file.

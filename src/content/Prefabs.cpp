@@ -1,6 +1,7 @@
 #include "content/Prefabs.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "content/EncounterPrefabs.h"
 #include "content/RingCrowdPrefabs.h"
@@ -259,6 +260,41 @@ void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& layout) {
   }
 }
 
+namespace {
+// What a level may set a number to. Squad sizes and health are bounded so that a slip of the
+// keyboard cannot spawn thousands of runners; other numbers get a generous common bound.
+struct OverrideRange {
+  const char* key;
+  double lo, hi;
+};
+constexpr OverrideRange kOverrideRanges[] = {
+    {"AddPlayers.spawnPlayers", 0, 100},       {"AddPlayers.multiply", 0, 5},
+    {"AddPlayers.numToAdd", 0, 500},           {"FormationForEnemy.agentsToSPawnOnStart", 0, 200},
+    {"FormationForEnemy.radiusFactor", 0, 10}, {"FormationForEnemy.angleFactor", 0, 10},
+    {"TowerController.towerHealth", 1, 500},
+};
+constexpr double kOverrideBound = 10000;
+
+// Every number in the value (a scalar or an array) inside the key's range; empty or why not.
+std::string CheckOverrideRange(const std::string& key, const nlohmann::json& value) {
+  double lo = -kOverrideBound, hi = kOverrideBound;
+  for (const OverrideRange& r : kOverrideRanges)
+    if (key == r.key) lo = r.lo, hi = r.hi;
+  auto check = [&](const nlohmann::json& v) -> std::string {
+    if (!v.is_number()) return {};
+    double d = v.is_number_unsigned() ? static_cast<double>(v.get<uint64_t>()) : v.get<double>();
+    if (d >= lo && d <= hi) return {};
+    std::ostringstream s;
+    s << v.dump() << " is outside " << lo << " to " << hi;
+    return s.str();
+  };
+  if (!value.is_array()) return check(value);
+  for (const nlohmann::json& v : value)
+    if (std::string why = check(v); !why.empty()) return why;
+  return {};
+}
+}  // namespace
+
 std::string ApplyOverrides(SceneObject& root, const nlohmann::json& set, const SceneObject* scope) {
   for (auto it = set.begin(); it != set.end(); ++it) {
     const std::string& key = it.key();
@@ -279,6 +315,10 @@ std::string ApplyOverrides(SceneObject& root, const nlohmann::json& set, const S
     if (!target) return "override \"" + key + "\": the prefab has no " + cls;
     std::string err = platform::SetField(*target, field, *it, scope);
     if (!err.empty()) return "override \"" + key + "\": " + cls + " " + err;
+    // The type is checked first; a value of the right type outside its range still refuses the
+    // level, whose build then stops.
+    if (std::string why = CheckOverrideRange(key, *it); !why.empty())
+      return "override \"" + key + "\": " + why;
   }
   return {};
 }

@@ -43,6 +43,14 @@ TEST(LevelFiles, MistakesNameTheFileTheEntryAndTheField) {
       {R"({"length": 100, "style": "knights", "items": []})", "field \"style\"", "\"archers\""},
       {R"({"length": 100, "items": [{"prefab": "addGate", "z": 5, "set": {"spawnPlayers": 3}}]})",
        "must name Class.field", "entry 0 (addGate)"},
+      {R"({"length": 1e400, "items": []})", "bad.json: the number 1e400 at line 1, column 12", "too large"},
+      {R"({"length": 100, "cameraOffset": [0, 1e39, 0], "items": []})", "field \"cameraOffset\" [1] is 1e+39",
+       "outside -100 to 100"},
+      {R"({"length": 100, "squadStart": 18446744073709551615, "items": []})",
+       "field \"squadStart\" is 18446744073709551615", "outside 1 to 500"},
+      {R"({"length": 100, "items": [], "length": 200})", "the field \"length\" is given twice", "bad.json"},
+      {R"({"length": 100, "items": [{"prefab": "hurdle", "z": 5, "z": 6}]})",
+       "the field \"z\" is given twice", "bad.json"},
   };
   for (const Case& c : cases) {
     content::LevelLoad load = content::ParseLevel(c.text, "bad.json");
@@ -50,6 +58,34 @@ TEST(LevelFiles, MistakesNameTheFileTheEntryAndTheField) {
     EXPECT_NE(load.error.find(c.expect), std::string::npos) << load.error;
     EXPECT_NE(load.error.find(c.expect2), std::string::npos) << load.error;
   }
+}
+
+// A level cannot cost minutes or gigabytes: text nested without end, or more items than any
+// level needs, are refused before anything is built.
+TEST(LevelFiles, SizeLimitsAreRefusedWithTheirNumbers) {
+  auto hurdles = [](size_t n) {
+    std::string items;
+    for (size_t i = 0; i < n; ++i) items += std::string(i ? "," : "") + R"({"prefab": "hurdle", "z": 50})";
+    return R"({"length": 100, "items": [)" + items + "]}";
+  };
+  struct Case {
+    std::string text;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {hurdles(content::kMaxLevelItems + 1), "holds 401 entries, more than the 400 a level may place"},
+      {R"({"length": 100, "items": [{"prefab": "hurdle", "z": 5, "set": {"A.b": )" + std::string(100, '[') +
+           std::string(100, ']') + "}}]}",
+       "nested deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    content::LevelLoad load = content::ParseLevel(c.text, "big.json");
+    EXPECT_FALSE(load.level);
+    EXPECT_NE(load.error.find(c.expect), std::string::npos) << load.error;
+    EXPECT_EQ(load.error.rfind("big.json: ", 0), 0u) << load.error;
+  }
+  EXPECT_TRUE(content::ParseLevel(hurdles(content::kMaxLevelItems), "cap.json").level)
+      << "exactly the cap is a level";
 }
 
 TEST(LevelFiles, OverridesAreCheckedAgainstThePrefab) {
@@ -63,6 +99,11 @@ TEST(LevelFiles, OverridesAreCheckedAgainstThePrefab) {
       {R"({"AddPlayers.spawnPlayers": 3000000000})", "out of the 32-bit integer range"},
       {R"({"AddPlayers.speed": 3})", "has no field \"speed\""},
       {R"({"Formation.numberToStart": 3})", "the prefab has no Formation"},
+      {R"({"AddPlayers.spawnPlayers": 18446744073709551615})", "is 18446744073709551615, out of the 32-bit"},
+      {R"({"AddPlayers.spawnPlayers": 10000})", "10000 is outside 0 to 100"},
+      {R"({"AddPlayers.spawnPlayers": -1000})", "-1000 is outside 0 to 100"},
+      {R"({"AddPlayers.multiply": 6})", "6 is outside 0 to 5"},
+      {R"({"AddPlayers.spawnPlayers": 100})", ""},
   };
   for (const Case& c : cases) {
     std::string text =

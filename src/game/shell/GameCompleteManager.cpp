@@ -1,5 +1,7 @@
 #include "game/shell/GameCompleteManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/StoreKeys.h"
@@ -8,6 +10,14 @@
 #include "platform/ui/TextLabel.h"
 
 namespace game {
+
+namespace {
+// Stored numbers come from a file a player can edit: adding to them never overflows.
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+}  // namespace
 
 void GameCompleteManager::SetCoins(int value) {
   std::string text = std::to_string(value);
@@ -22,8 +32,8 @@ void GameCompleteManager::OnStart() {
     int remaining = store.Read(keys::kRemainingAgents);
     SetActiveIf(star2, remaining >= 10);
     SetActiveIf(star3, remaining >= 16);
-    store.Write(keys::kLevel, store.Read(keys::kLevel) + 1);
-    store.Write(keys::kCoins, store.Read(keys::kCoins) + store.Read(keys::kLevelCoins));
+    store.Write(keys::kLevel, SaturatingAdd(store.Read(keys::kLevel), 1));
+    store.Write(keys::kCoins, SaturatingAdd(store.Read(keys::kCoins), store.Read(keys::kLevelCoins)));
     SetCoins(store.Read(keys::kLevelCoins));
     if (store.Read(keys::kLevel) == 21) store.Write(keys::kLevel, 1);
     SetActiveIf(levelCompleteSound, true);

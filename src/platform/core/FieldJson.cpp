@@ -64,6 +64,19 @@ Object* ResolveName(const json& value, bool (*accepts)(Object*), const SceneObje
   return nullptr;
 }
 
+// The library keeps large positive integers unsigned; reading them as signed would turn
+// 18446744073709551615 into -1.
+bool FitsInt(const json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+  } else {
+    auto x = v.get<int64_t>();
+    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) return false;
+  }
+  out = static_cast<int>(v.get<int64_t>());
+  return true;
+}
+
 class SetVisitor : public Fields {
  public:
   SetVisitor(const std::string& field, const json& value, const SceneObject* scope)
@@ -79,16 +92,16 @@ class SetVisitor : public Fields {
   void Int(const char* n, int& v) override {
     if (!Match(n)) return;
     if (!value_.is_number_integer()) return Fail("expects an integer");
-    auto x = value_.get<int64_t>();
-    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-      return Fail("is out of the 32-bit integer range");
-    v = static_cast<int>(x);
+    int x = 0;
+    if (!FitsInt(value_, x)) return Fail("is " + value_.dump() + ", out of the 32-bit integer range");
+    v = x;
   }
   void Float(const char* n, float& v) override {
     if (!Match(n)) return;
     if (!value_.is_number()) return Fail("expects a number");
     double d = value_.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return Fail("is out of range");
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+      return Fail("is " + value_.dump() + ", out of range");
     v = static_cast<float>(d);
   }
   void String(const char* n, std::string& v) override {
@@ -135,10 +148,9 @@ class SetVisitor : public Fields {
     std::vector<int> out;
     for (const json& x : value_) {
       if (!x.is_number_integer()) return Fail("expects an array of integers");
-      auto i = x.get<int64_t>();
-      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-        return Fail("holds a value out of the 32-bit integer range");
-      out.push_back(static_cast<int>(i));
+      int i = 0;
+      if (!FitsInt(x, i)) return Fail("holds " + x.dump() + ", out of the 32-bit integer range");
+      out.push_back(i);
     }
     v = std::move(out);
   }
@@ -147,7 +159,9 @@ class SetVisitor : public Fields {
     if (!value_.is_array()) return Fail("expects an array of numbers");
     std::vector<float> out;
     for (const json& x : value_) {
-      if (!x.is_number() || !std::isfinite(x.get<double>())) return Fail("expects an array of numbers");
+      if (!x.is_number()) return Fail("expects an array of numbers");
+      if (!std::isfinite(x.get<double>()) || std::fabs(x.get<double>()) > std::numeric_limits<float>::max())
+        return Fail("holds " + x.dump() + ", out of range");
       out.push_back(static_cast<float>(x.get<double>()));
     }
     v = std::move(out);

@@ -3,6 +3,7 @@
 // backends/headless/.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -67,10 +68,13 @@ class UrlOpener {
   virtual bool Open(const std::string& url) = 0;
 };
 
+// Longer addresses are no link a player taps.
+inline constexpr size_t kMaxUrlBytes = 2048;
 // True for the addresses the game may open: https://host... and market://...
 bool IsOpenableUrl(const std::string& url);
-// Control characters as \xNN, so outside text cannot forge log lines.
-std::string EscapeForLog(const std::string& text);
+// Control characters as \xNN and text-direction controls as \uNNNN, so outside text cannot
+// forge or reorder log lines; cut after about `maxBytes`, with the full length said.
+std::string EscapeForLog(const std::string& text, size_t maxBytes = 256);
 
 // Values of the build that the game reads.
 struct AppSettings {

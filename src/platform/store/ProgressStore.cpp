@@ -92,7 +92,9 @@ void ProgressStore::WriterLoop() {
     lock.lock();
     saving_ = false;
     ++saves_;
-    if (!error.empty()) failures_.push_back(error);
+    // A failure that repeats (a full disk, a file left alone) is said once, not every save.
+    if (!error.empty() && error != lastError_) failures_.push_back(error);
+    lastError_ = error;
     if (!pending_) idle_.notify_all();
   }
 }

@@ -74,6 +74,7 @@ class ProgressStore {
   double saveDelay_ = 0.5;
   int saves_ = 0;
   std::vector<std::string> failures_;  // save errors, logged on the frame thread
+  std::string lastError_;
   std::thread writer_;
 };
 

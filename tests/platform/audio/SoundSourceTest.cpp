@@ -231,3 +231,23 @@ TEST_F(AudioFixture, ClipsAreNamedThroughTheAudioSystem) {
 }
 
 }  // namespace
+
+// The desktop game falls back to the silent device for a whole session: its record keeps the
+// latest calls only, while the counts still cover every play.
+TEST(NullAudio, TheRecordIsBoundedAndTheCountsAreNot) {
+  NullAudioDevice device;
+  SoundClipPtr clip = MakeSoundClip("step", 0.1f);
+  const int plays = static_cast<int>(NullAudioDevice::kCallLimit) * 3;
+  for (int i = 0; i < plays; ++i) {
+    VoiceId v = device.Play(clip, 1, false);
+    device.SetListener({static_cast<float>(i), 0, 0}, {});
+    device.Stop(v);
+  }
+  EXPECT_EQ(device.Calls().size(), NullAudioDevice::kCallLimit);
+  EXPECT_EQ(device.PlayCount("step"), plays);
+  EXPECT_EQ(device.Calls().back().kind, Kind::Stop) << "the newest call is kept";
+  EXPECT_EQ(device.PlayingVoiceCount(), 0u);
+  device.ClearCalls();
+  EXPECT_EQ(device.PlayCount("step"), 0);
+  EXPECT_TRUE(device.Calls().empty());
+}

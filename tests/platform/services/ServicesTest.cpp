@@ -22,14 +22,47 @@ TEST(Services, OnlyHttpsAndMarketAddressesAreOpened) {
       {"", false},
       {"https:///nohost", false},
       {"https://x.example/\n[error] forged line", false},
+      {"https://x.example/?q=\xe2\x80\xae", true},  // a direction control is no danger to a browser
   };
   Log log;
   RecordingUrlOpener opener(log);
   for (const Case& c : cases) EXPECT_EQ(opener.Open(c.url), c.ok) << c.url;
-  EXPECT_EQ(opener.opened.size(), 2u);
+  EXPECT_EQ(opener.opened.size(), 3u);
   for (const std::string& line : log.Recent())
     EXPECT_EQ(line.find('\n'), std::string::npos) << "no forged log lines";
   EXPECT_TRUE(log.Contains("refused to open address"));
+}
+
+TEST(Services, HugeAddressesAreRefusedWithAShortLine) {
+  Log log;
+  RecordingUrlOpener opener(log);
+  std::string huge = "https://x.example/" + std::string(1 << 20, 'a');
+  EXPECT_FALSE(opener.Open(huge));
+  EXPECT_TRUE(opener.Open("https://x.example/" + std::string(kMaxUrlBytes - 18, 'a')))
+      << "the longest accepted";
+  ASSERT_EQ(log.Recent().size(), 1u);
+  EXPECT_LT(log.Recent()[0].size(), 500u);
+  EXPECT_NE(log.Recent()[0].find("(1048594 bytes)"), std::string::npos) << log.Recent()[0];
+}
+
+// Outside text in a log line keeps its characters but cannot add lines or turn the rest of the
+// line around on screen.
+TEST(Services, LogTextEscapesControlsAndDirectionMarks) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"plain text", "plain text"},
+      {"a\nb\tc\x7f", "a\\x0ab\\x09c\\x7f"},
+      {"abc\xe2\x80\xaetxt.exe", "abc\\u202etxt.exe"},  // right-to-left override
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "\\u202a\\u202b\\u202c\\u202d"},
+      {"\xe2\x81\xa6x\xe2\x81\xa9\xe2\x80\x8f\xd8\x9c", "\\u2066x\\u2069\\u200f\\u061c"},
+      {"line\xe2\x80\xa8sep\xc2\x85", "line\\u2028sep\\u0085"},
+      {"caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8f\x83",
+       "caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x8f\x83"},  // other text as it is
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapeForLog(c.in), c.out) << c.in;
 }
 
 TEST(Services, SimulatedAdsLoadShowAndCloseOnTheirOwnClock) {

@@ -1,6 +1,6 @@
 #include "platform/backends/headless/NullAudioDevice.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -9,26 +9,27 @@ VoiceId NullAudioDevice::Play(const SoundClipPtr& clip, float volume, bool loop)
   VoiceId id = next_++;
   if (next_ == 0) next_ = 1;  // skip the null id when the counter wraps
   voices_[id] = {clip->Duration(), volume, loop};
-  calls_.push_back({CallKind::Play, id, clip->Name(), volume, loop, {}});
+  ++playCounts_[clip->Name()];
+  Record({CallKind::Play, id, clip->Name(), volume, loop, {}});
   return id;
 }
 
 void NullAudioDevice::Stop(VoiceId voice) {
   if (voices_.erase(voice) == 0) return;
-  calls_.push_back({CallKind::Stop, voice, {}, 0, false, {}});
+  Record({CallKind::Stop, voice, {}, 0, false, {}});
 }
 
 void NullAudioDevice::SetVoiceVolume(VoiceId voice, float volume) {
   auto it = voices_.find(voice);
   if (it == voices_.end()) return;
   it->second.volume = volume;
-  calls_.push_back({CallKind::Volume, voice, {}, volume, false, {}});
+  Record({CallKind::Volume, voice, {}, volume, false, {}});
 }
 
 void NullAudioDevice::SetListener(Vec3 position, Quat rotation) {
   (void)rotation;
   listener_ = position;
-  calls_.push_back({CallKind::Listener, 0, {}, 0, false, position});
+  Record({CallKind::Listener, 0, {}, 0, false, position});
 }
 
 void NullAudioDevice::Update(float realSeconds) {
@@ -42,10 +43,14 @@ void NullAudioDevice::Update(float realSeconds) {
   }
 }
 
+void NullAudioDevice::Record(Call call) {
+  if (calls_.size() >= kCallLimit) calls_.pop_front();
+  calls_.push_back(std::move(call));
+}
+
 int NullAudioDevice::PlayCount(const std::string& clipName) const {
-  return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) {
-    return c.kind == CallKind::Play && c.clip == clipName;
-  }));
+  auto it = playCounts_.find(clipName);
+  return it == playCounts_.end() ? 0 : it->second;
 }
 
 float NullAudioDevice::VoiceVolume(VoiceId voice) const {

@@ -2,10 +2,11 @@
 // nothing, keeps each voice for its clip's length and records every request for tests to read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/SoundClip.h"
@@ -14,8 +15,12 @@
 namespace platform {
 
 // Plays nothing; keeps each voice for the length of its clip and records what it was asked.
+// The record holds the latest calls only (the desktop game falls back to this device for a
+// whole session), while the play counts cover everything since the last ClearCalls.
 class NullAudioDevice : public AudioDevice {
  public:
+  static constexpr size_t kCallLimit = 4096;
+
   enum class CallKind { Play, Stop, Volume, Listener };
   struct Call {
     CallKind kind;
@@ -35,8 +40,11 @@ class NullAudioDevice : public AudioDevice {
   void SetMasterVolume(float volume) override { master_ = volume; }
   float MasterVolume() const { return master_; }
 
-  const std::vector<Call>& Calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
+  const std::deque<Call>& Calls() const { return calls_; }
+  void ClearCalls() {
+    calls_.clear();
+    playCounts_.clear();
+  }
   // Plays of the named clip since the last ClearCalls.
   int PlayCount(const std::string& clipName) const;
   size_t PlayingVoiceCount() const { return voices_.size(); }
@@ -51,7 +59,9 @@ class NullAudioDevice : public AudioDevice {
     bool loop = false;
   };
   std::unordered_map<VoiceId, Voice> voices_;
-  std::vector<Call> calls_;
+  void Record(Call call);
+  std::deque<Call> calls_;
+  std::unordered_map<std::string, int> playCounts_;
   VoiceId next_ = 1;
   Vec3 listener_;
   float master_ = 1;

@@ -2,12 +2,11 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
+#include "platform/store/StorageEntries.h"
 
 namespace platform {
 
@@ -77,22 +76,6 @@ std::string DamagedPrefix(const std::string& prefix) {
 
 }  // namespace
 
-bool ParseStoredInt(const std::string& text, int32_t& out) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && text[i] == '-') negative = true, ++i;
-  if (i == text.size() || text.size() - i > 10) return false;
-  int64_t v = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    v = v * 10 + (text[i] - '0');
-  }
-  if (negative) v = -v;
-  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
-  out = static_cast<int32_t>(v);
-  return true;
-}
-
 LocalStorageBackend::LocalStorageBackend(std::string prefix) : prefix_(std::move(prefix)) {}
 
 StoreLoad LocalStorageBackend::Load() {
@@ -107,32 +90,23 @@ StoreLoad LocalStorageBackend::Load() {
     return out;
   }
   available_ = true;
-  nlohmann::json entries = nlohmann::json::parse(TakeText(length), nullptr, false);
-  if (!entries.is_array()) {
-    out.problems.push_back(
-        "browser storage gave an unreadable list of entries; starting from empty progress");
+  StorageEntries entries = ParseStorageEntries(TakeText(length));
+  if (!entries.error.empty()) {
+    out.problems.push_back("browser storage gave an unreadable list of entries (" +
+                           EscapeForLog(entries.error) + "); starting from empty progress");
     return out;
   }
-  nlohmann::json setAside = nlohmann::json::object();
+  out.values = std::move(entries.values);
+  const nlohmann::json& setAside = entries.setAside;
   nlohmann::json removed = nlohmann::json::object();
-  std::vector<std::string> rejected;
-  for (const auto& e : entries) {
-    if (!e.is_array() || e.size() != 2 || !e[0].is_string() || !e[1].is_string()) continue;
-    std::string key = e[0].get<std::string>(), text = e[1].get<std::string>();
-    int32_t v = 0;
-    if (ParseStoredInt(text, v)) {
-      out.values[key] = v;
-      continue;
-    }
-    rejected.push_back("\"" + EscapeForLog(key) + "\" = \"" + EscapeForLog(text.substr(0, 40)) + "\"");
-    setAside[key] = text;
-    removed[key] = nullptr;
-  }
+  for (auto it = setAside.begin(); it != setAside.end(); ++it) removed[it.key()] = nullptr;
+  const std::vector<std::string>& rejected = entries.rejected;
   if (!rejected.empty()) {
     std::string damaged = DamagedPrefix(prefix_);
     // Kept under another prefix for inspection; the game's key starts again from its default.
-    sq_storage_apply(damaged.c_str(), setAside.dump().c_str());
-    sq_storage_apply(prefix_.c_str(), removed.dump().c_str());
+    const auto replace = nlohmann::json::error_handler_t::replace;
+    sq_storage_apply(damaged.c_str(), setAside.dump(-1, ' ', false, replace).c_str());
+    sq_storage_apply(prefix_.c_str(), removed.dump(-1, ' ', false, replace).c_str());
     std::string list;
     for (const std::string& r : rejected) list += (list.empty() ? "" : ", ") + r;
     out.problems.push_back("browser storage: rejected " + list +

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "platform/store/ProgressStore.h"
+#include "platform/store/StorageEntries.h"
 
 namespace platform {
 
 class Log;
-
-// Reads stored text as a store value: an optional minus and decimal digits, nothing else,
-// inside the signed 32-bit range. False for anything else.
-bool ParseStoredInt(const std::string& text, int32_t& out);
 
 class LocalStorageBackend : public StoreBackend {
  public:
