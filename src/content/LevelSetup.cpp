@@ -12,7 +12,12 @@ namespace content {
 // Runs when the level first becomes active: before the rig's behaviours start, so they start
 // from this level's values.
 void LevelSetup::OnCreate() {
-  RT().Store().Write(game::keys::kLevelId, levelIndex);
+  platform::ProgressStore& store = RT().Store();
+  store.Write(game::keys::kLevelId, levelIndex);
+  // A level's result never depends on the level before it: coins only where this level earns
+  // them, and the tower siege's first look at the price reads this level's tower.
+  store.Write(game::keys::kLevelCoins, 0);
+  store.Write(game::keys::kTowerHealthTemp, towerHealth);
   if (leader) leader->speed = speed;
   if (formation) formation->numberToStart = squadStart;
   if (drag) drag->speed = steerSpeed;
@@ -28,6 +33,7 @@ void LevelSetup::Reflect(platform::Fields& f) {
   f("steerSpeed", steerSpeed);
   f("length", length);
   f("theme", theme);
+  f("towerHealth", towerHealth);
   f("cameraOffset", cameraOffset);
   f("leader", leader);
   f("formation", formation);

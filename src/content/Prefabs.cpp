@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/EncounterPrefabs.h"
+#include "content/FinalePrefabs.h"
 #include "content/Sounds.h"
 #include "content/TrackProps.h"
 #include "game/control/DragController.h"
@@ -47,6 +48,7 @@ using platform::Vec3;
 void SetUpLayers(Runtime& rt) {
   rt.Physics().SetLayerCollision(kLayerRunner, kLayerRunner, false);
   SetUpEncounterLayers(rt);
+  SetUpFinaleLayers(rt);
 }
 
 namespace {
@@ -298,6 +300,10 @@ SceneObject* MakeTrackPrefab(Runtime& rt, SceneObject& level, const PlacedItem& 
     made = &MakeEnemySquad(rt, level, item, layout, fx, FindEncounterLinks(rt), p == "secondEnemySquad");
   } else if (p == "tower") {
     made = &MakeTowerSiege(rt, level, item, layout, fx, FindEncounterLinks(rt));
+  } else if (p == "stairFinale") {
+    made = &MakeStairFinale(rt, level, item, layout, fx, FindEncounterLinks(rt));
+  } else if (p == "giantArena") {
+    made = &MakeGiantArena(rt, level, item, layout, fx, FindEncounterLinks(rt));
   } else {
     error = "unknown prefab \"" + p + "\"";
     return nullptr;

@@ -10,6 +10,7 @@
 #include "game/control/FollowPlayer.h"
 #include "game/control/MouseInput.h"
 #include "game/control/RunningPlayer.h"
+#include "game/encounters/TowerController.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
 #include "game/shell/LevelManager.h"
@@ -215,6 +216,7 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
       else if (item.prefab == "secondEnemySquad" && !secondCrowd)
         secondCrowd = made;
     }
+    if (auto* tower = level.GetComponentInChildren<game::TowerController>(true)) setup.towerHealth = tower->towerHealth;
     // The gameplay manager brings in the second crowd of these levels, one list entry each.
     for (size_t k = 0; k < kSecondCrowdLevels.size(); ++k)
       if (kSecondCrowdLevels[k] == static_cast<int>(i + 1)) gm.secondCrowds[k] = secondCrowd;

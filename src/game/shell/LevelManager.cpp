@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/control/RunningPlayer.h"
+#include "game/shell/LevelResult.h"
 #include "game/shell/StoreKeys.h"
 #include "game/util/Refs.h"
 #include "platform/store/ProgressStore.h"
@@ -95,8 +96,7 @@ void GameCompleteManager::Reflect(platform::Fields& f) {
 
 void OnTriggerLevelComplete::OnContactEnter(platform::SceneObject& other) {
   if (!other.CompareTag("MyPlayer")) return;
-  RT().Store().Write(keys::kLevelStatus, 1);
-  RT().LoadScene("GameComplete");
+  WinLevel(RT());
 }
 
 void FightingManager::FightingFinishedResumeGame() {
