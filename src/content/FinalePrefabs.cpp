@@ -78,7 +78,8 @@ SceneObject& Gate(Runtime& rt, SceneObject& parent, const char* name, float z, f
 }
 
 // A camera rig at a point of `parent`, its camera on a child looking at another point of it.
-SceneObject& CameraRig(Runtime& rt, SceneObject& parent, const char* name, Vec3 at, Vec3 lookAt, bool active) {
+SceneObject& CameraRig(Runtime& rt, SceneObject& parent, const char* name, Vec3 at, Vec3 lookAt,
+                       bool active) {
   SceneObject& rig = rt.CreateObject(name, &parent);
   rig.SetLocalPosition(at);
   SceneObject& cam = rt.CreateObject(std::string(name) + "Camera", &rig);
@@ -152,7 +153,8 @@ SceneObject& MakeStairFinale(Runtime& rt, SceneObject& level, const PlacedItem& 
     float z = 6 + kFirstStep + kStepDepth * static_cast<float>(k - 1);
     step.SetLocalPosition({-5.5f, top - 0.8f, z + kStepDepth / 2});
     Box(step, {0, 0.8f - top / 2, 0}, {17, top, kStepDepth});
-    Shape(step, ShapeKind::Box, {17, top, kStepDepth}, {0.75f, 0.78f, 0.85f}, "stair", {0, 0.8f - top / 2, 0});
+    Shape(step, ShapeKind::Box, {17, top, kStepDepth}, {0.75f, 0.78f, 0.85f}, "stair",
+          {0, 0.8f - top / 2, 0});
     step.AddComponent<platform::AnimationController>().SetEnabled(false);
     auto& stairs = step.AddComponent<game::OnTriggerStairs>();
     stairs.anim = &trophyAnim;
@@ -173,9 +175,10 @@ SceneObject& MakeStairFinale(Runtime& rt, SceneObject& level, const PlacedItem& 
 namespace {
 
 // Twenty weapons and helmets, so no two levels dress the giant alike.
-constexpr ShapeKind kWeaponLooks[] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Cone, ShapeKind::Capsule};
-constexpr Vec3 kWeaponColours[] = {{0.7f, 0.7f, 0.75f}, {0.55f, 0.35f, 0.2f}, {0.9f, 0.75f, 0.2f},
-                                   {0.3f, 0.3f, 0.35f}, {0.6f, 0.1f, 0.1f}};
+constexpr ShapeKind kWeaponLooks[] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Cone,
+                                      ShapeKind::Capsule};
+constexpr Vec3 kWeaponColours[] = {
+    {0.7f, 0.7f, 0.75f}, {0.55f, 0.35f, 0.2f}, {0.9f, 0.75f, 0.2f}, {0.3f, 0.3f, 0.35f}, {0.6f, 0.1f, 0.1f}};
 
 }  // namespace
 
@@ -222,15 +225,15 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
     SceneObject& w = rt.CreateObject(name, &holder);
     w.SetLocalPosition({1.4f, 2.4f, 1.2f});
     w.SetLocalEulerAngles({70, 0, 0});
-    Shape(w, kWeaponLooks[i % 4], {0.35f, 2.4f + 0.1f * static_cast<float>(i % 5), 0.35f}, kWeaponColours[i % 5],
-          "");
+    Shape(w, kWeaponLooks[i % 4], {0.35f, 2.4f + 0.1f * static_cast<float>(i % 5), 0.35f},
+          kWeaponColours[i % 5], "");
     w.SetActive(false);
     dress.weapons.emplace_back(&w);
     std::snprintf(name, sizeof name, "Helmet%02d", i);
     SceneObject& h = rt.CreateObject(name, &giant);
     h.SetLocalPosition({0, 4.9f, 0});
-    Shape(h, i % 2 ? ShapeKind::Sphere : ShapeKind::Cone, {1.1f, 0.7f + 0.05f * static_cast<float>(i % 4), 1.1f},
-          kWeaponColours[(i + 2) % 5], "");
+    Shape(h, i % 2 ? ShapeKind::Sphere : ShapeKind::Cone,
+          {1.1f, 0.7f + 0.05f * static_cast<float>(i % 4), 1.1f}, kWeaponColours[(i + 2) % 5], "");
     h.SetActive(false);
     dress.helmets.emplace_back(&h);
   }

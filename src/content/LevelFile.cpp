@@ -73,9 +73,9 @@ Theme ParseTheme(const Checker& c, const json& root) {
 
 const std::vector<std::string>& KnownPrefabs() {
   static const std::vector<std::string> names = {
-      "addGate",        "multiplyGate", "hurdle",     "hammer",           "trackSwitch", "hideList",
-      "passingEffects", "finishLine",   "enemySquad", "secondEnemySquad", "tower",       "stairFinale",
-      "giantArena"};
+      "addGate",  "multiplyGate",   "hurdle",     "hammer",     "trackSwitch",
+      "hideList", "passingEffects", "finishLine", "enemySquad", "secondEnemySquad",
+      "tower",    "stairFinale",    "giantArena"};
   return names;
 }
 

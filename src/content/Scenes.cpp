@@ -216,7 +216,8 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
       else if (item.prefab == "secondEnemySquad" && !secondCrowd)
         secondCrowd = made;
     }
-    if (auto* tower = level.GetComponentInChildren<game::TowerController>(true)) setup.towerHealth = tower->towerHealth;
+    if (auto* tower = level.GetComponentInChildren<game::TowerController>(true))
+      setup.towerHealth = tower->towerHealth;
     // The gameplay manager brings in the second crowd of these levels, one list entry each.
     for (size_t k = 0; k < kSecondCrowdLevels.size(); ++k)
       if (kSecondCrowdLevels[k] == static_cast<int>(i + 1)) gm.secondCrowds[k] = secondCrowd;

@@ -9,7 +9,9 @@ namespace game {
 class AnimationDestination : public platform::Behaviour {
   SQ_COMPONENT(AnimationDestination)
  public:
-  static AnimationDestination* Instance(platform::Runtime& rt) { return rt.Slot<AnimationDestination>().Get(); }
+  static AnimationDestination* Instance(platform::Runtime& rt) {
+    return rt.Slot<AnimationDestination>().Get();
+  }
 
   platform::Ref<platform::SceneObject> crowd;
 

@@ -9,7 +9,6 @@
 
 namespace game {
 
-
 class GiantArenaSetup : public platform::Behaviour {
   SQ_COMPONENT(GiantArenaSetup)
  public:

@@ -23,15 +23,16 @@ void GiantController::OnFrame() {
   if (!agent || !agent->IsOnNavMesh() || !_formation) return;
   platform::SceneObject& squad = _formation->Owner();
   if (squad.ChildCount() == 0) return;
-  platform::Vec3 to = fightingRandomAgents ? squad.Child(squad.ChildCount() - 1)->Position() : squad.Position();
+  platform::Vec3 to =
+      fightingRandomAgents ? squad.Child(squad.ChildCount() - 1)->Position() : squad.Position();
   agent->SetDestination(to);
 }
 
 void GiantController::OnContactEnter(platform::SceneObject& other) {
   if (!other.CompareTag("MyPlayer")) return;
   if (dieParticlePlayer && !isParticleEnabled)
-    RT().Spawn(*dieParticlePlayer, Owner().Position() + platform::Vec3{0, 2.75f, 0}, dieParticlePlayer->Rotation(),
-               &Owner());
+    RT().Spawn(*dieParticlePlayer, Owner().Position() + platform::Vec3{0, 2.75f, 0},
+               dieParticlePlayer->Rotation(), &Owner());
   if (swoosh) swoosh->SetEnabled(true);
   if (agent) agent->speed = 5;
   if (anim) {

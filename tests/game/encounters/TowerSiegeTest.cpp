@@ -32,9 +32,10 @@ int Effects(Game& g, const char* name) {
 }  // namespace
 
 TEST(TowerSiege, ASquadLargerThanTheTowerBreaksItAndPaysItsHealth) {
-  // "towerHealthTemp" holds an earlier run's value, or nothing on a fresh install; both end
-  // with the price read again at the collapse.
-  for (int earlier : {40, -1}) {
+  // "towerHealthTemp" holds an earlier level's value, or nothing on a fresh install; the level
+  // setup gives it this level's tower health either way, and the price is read again at the
+  // collapse.
+  for (int earlier : {12, -1}) {
     SCOPED_TRACE(earlier < 0 ? "fresh install" : "earlier run");
     Game g(Twenty(MiniLevel(kTowerLevel, 55, 120)));
     if (earlier >= 0) g.Store().Write(keys::kTowerHealthTemp, earlier);
@@ -51,7 +52,7 @@ TEST(TowerSiege, ASquadLargerThanTheTowerBreaksItAndPaysItsHealth) {
     int guard = 0;
     while (!trigger->firstTime && ++guard < 60 * 30) g.Frames(1);
     ASSERT_TRUE(trigger->firstTime);
-    EXPECT_EQ(trigger->num, earlier < 0 ? 0 : 40);
+    EXPECT_EQ(trigger->num, 40) << "this level's tower, whatever was stored before";
     EXPECT_FALSE(trigger->towerHurdleCollider->IsEnabled()) << "55 runners are more than the price";
     EXPECT_TRUE(g.Leader()->isAttackingTower);
     EXPECT_EQ(g.Leader()->speed, 1) << "the leader creeps on";
