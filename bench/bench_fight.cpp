@@ -5,13 +5,13 @@
 #include <chrono>
 
 #include "content/Scenes.h"
+#include "game/StoreKeys.h"
 #include "game/control/RunningPlayer.h"
 #include "game/encounters/FormationForEnemy.h"
 #include "game/shell/MGameManager.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 
 namespace {

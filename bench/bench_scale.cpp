@@ -5,10 +5,10 @@
 #include <chrono>
 
 #include "content/Scenes.h"
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
-#include "game/shell/StoreKeys.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 #include "sim/Session.h"
 

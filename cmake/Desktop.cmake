@@ -2,9 +2,6 @@
 # GLFW, GL ES, OpenAL and stb are installed (tools/install-deps desktop), so the headless
 # build never needs them. Included right after the engine's sources are globbed.
 
-# The GL and OpenAL files sit beside the engine's own but belong to the desktop library.
-list(FILTER SQUADRUN_PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(render/Gl|audio/OpenAl)[^/]*\\.cpp$")
-
 find_package(glfw3 3.3 QUIET)
 find_package(PkgConfig QUIET)
 if(PkgConfig_FOUND)
@@ -22,8 +19,8 @@ elseif(NOT EMSCRIPTEN)
 endif()
 
 if(SQUADRUN_DESKTOP)
-  file(GLOB SQUADRUN_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/Gl*.cpp
-       ${CMAKE_SOURCE_DIR}/src/platform/audio/OpenAl*.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/glfw/*.cpp)
+  file(GLOB SQUADRUN_DESKTOP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/gles/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/platform/backends/openal/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/glfw/*.cpp)
   add_library(squadrun_desktop STATIC ${SQUADRUN_DESKTOP_SOURCES})
   add_library(squadrun::desktop ALIAS squadrun_desktop)
   target_link_libraries(squadrun_desktop PUBLIC squadrun_platform glfw PkgConfig::SQUADRUN_GLES

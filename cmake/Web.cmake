@@ -74,8 +74,8 @@ endif()
 
 # Made once the game's targets exist (they come after this file is read).
 function(squadrun_web_targets)
-  file(GLOB SQUADRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/Gl*.cpp
-       ${CMAKE_SOURCE_DIR}/src/platform/audio/OpenAl*.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
+  file(GLOB SQUADRUN_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/backends/gles/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/platform/backends/openal/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/web/*.cpp)
   add_library(squadrun_web STATIC ${SQUADRUN_WEB_SOURCES})
   target_include_directories(squadrun_web PUBLIC ${SQUADRUN_WEB_HEADERS})
   target_link_libraries(squadrun_web PUBLIC squadrun_platform PRIVATE squadrun_warnings)

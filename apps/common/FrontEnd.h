@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
+#include "platform/backends/gles/GlRenderer.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/services/SimulatedAdService.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"
@@ -34,6 +34,11 @@ inline std::unique_ptr<sim::Session> StartGame(platform::Runtime& rt, int level,
   if (level > 0) rt.Store().Write(game::keys::kLevel, level);
   rt.LoadScene(0);
   return nullptr;
+}
+
+// The renderer draws the theme the player chose in the menu.
+inline void HandTheme(platform::Runtime& rt, platform::GlRenderer& r) {
+  r.theme = rt.Store().Read(game::keys::kModeStatus);
 }
 
 // The ad panel while a simulated ad is up, the squad counter over the squad, and each gate's value.

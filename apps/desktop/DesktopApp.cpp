@@ -8,14 +8,14 @@
 #include "common/FrontEnd.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "game/StoreKeys.h"
 #include "game/shell/MGameManager.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/OpenAlDevice.h"
-#include "platform/audio/OpenAlSynth.h"
 #include "platform/backends/glfw/DesktopServices.h"
+#include "platform/backends/openal/OpenAlDevice.h"
+#include "platform/backends/openal/OpenAlSynth.h"
 #include "platform/render/Camera.h"
 #include "platform/services/SimulatedAdService.h"
 #include "platform/store/FileStoreBackend.h"
@@ -149,6 +149,7 @@ void Game::TogglePause() {
 }
 
 void Game::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
+  frontend::HandTheme(rt, r);
   frontend::PinWorldLabels(rt, r, ads_);
 }
 

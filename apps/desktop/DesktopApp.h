@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/gles/GlFont.h"
+#include "platform/backends/gles/GlRenderer.h"
 #include "platform/backends/glfw/GlfwWindow.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/GlFont.h"
-#include "platform/render/GlRenderer.h"
 
 namespace sim {
 class Session;

@@ -7,13 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
 #include "game/control/SideWall.h"
 #include "game/encounters/FormationForEnemy.h"
+#include "game/encounters/OnTriggerActiveHurdle.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/encounters/TowerController.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/physics/TriggerVolume.h"

@@ -8,14 +8,14 @@
 #include "common/FrontEnd.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/OpenAlDevice.h"
-#include "platform/audio/OpenAlSynth.h"
+#include "platform/backends/openal/OpenAlDevice.h"
+#include "platform/backends/openal/OpenAlSynth.h"
 #include "platform/backends/web/WebServices.h"
 #include "platform/render/Camera.h"
 #include "platform/services/SimulatedAdService.h"
@@ -170,6 +170,7 @@ void App::Frame(double seconds) {
 
 // The world-anchored UI, shared with the desktop.
 void App::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
+  frontend::HandTheme(rt, r);
   frontend::PinWorldLabels(rt, r, ads_);
 }
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/backends/gles/GlRenderer.h"
 #include "platform/backends/web/WebCanvas.h"
 #include "platform/backends/web/WebStore.h"
 #include "platform/core/Runtime.h"
-#include "platform/render/GlRenderer.h"
 
 namespace sim {
 class Session;

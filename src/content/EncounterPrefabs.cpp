@@ -1,18 +1,24 @@
 #include "content/EncounterPrefabs.h"
 
+#include "content/PrefabTable.h"
 #include "content/Sounds.h"
 #include "game/control/FollowWorld.h"
+#include "game/control/FollowWorldForEnemy.h"
 #include "game/control/RunningPlayer.h"
 #include "game/encounters/CrowdEnemyText.h"
 #include "game/encounters/EnemyController.h"
 #include "game/encounters/FormationForEnemy.h"
 #include "game/encounters/OnTriggerActivateFightTrigger.h"
 #include "game/encounters/OnTriggerCrowdEnemyFight.h"
+#include "game/encounters/OnTriggerDeath.h"
 #include "game/encounters/OnTriggerEnableTower.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/encounters/OnTriggerStartFight.h"
+#include "game/encounters/SiegeSetup.h"
 #include "game/encounters/TowerController.h"
 #include "game/encounters/TowerFightTrigger.h"
+#include "game/encounters/VolumePulse.h"
+#include "game/ranged/LandingArrow.h"
 #include "game/ranged/LauncherShootingEnemy.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
@@ -132,7 +138,7 @@ SceneObject& MakeEnemySquad(Runtime& rt, SceneObject& level, const PlacedItem& i
   formation.runnerTemplate = &MakeEnemyRunnerTemplate(rt, fx);
 
   SceneObject& fight = Gate(rt, root, "FightVolume", -4.5f, 3, layout);
-  fight.AddComponent<VolumePulse>().volume = fight.GetComponent<TriggerVolume>();
+  fight.AddComponent<game::VolumePulse>().volume = fight.GetComponent<TriggerVolume>();
   auto& onFight = fight.AddComponent<game::OnTriggerCrowdEnemyFight>();
   onFight.crowdEnemy = &crowdEnemy;
   onFight.crowd = links.squad;
@@ -181,7 +187,7 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
         level.TransformPoint(root.LocalPosition() + tower.LocalPosition() + Vec3{side * 0.9f, 7, 0}));
     Shape(arrow, ShapeKind::Cylinder, {0.06f, 0.06f, 1.0f}, {0.3f, 0.2f, 0.1f}, "arrow");
     arrow.AddComponent<platform::Body>().useGravity = false;
-    arrow.AddComponent<LandingArrow>();
+    arrow.AddComponent<game::LandingArrow>();
     launcher.arrow2 = arrow.GetComponent<platform::Body>();
   }
 
@@ -196,7 +202,7 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
 
   // Reaches past the tower's front, where the storming runners crowd.
   SceneObject& siege = Gate(rt, root, "SiegeTrigger", -4, 8, layout);
-  siege.AddComponent<VolumePulse>().volume = siege.GetComponent<TriggerVolume>();
+  siege.AddComponent<game::VolumePulse>().volume = siege.GetComponent<TriggerVolume>();
   auto& siegeSound = siege.AddComponent<platform::SoundSource>();
   siegeSound.clip = Clip("drums");
   siegeSound.loop = true;
@@ -211,36 +217,33 @@ SceneObject& MakeTowerSiege(Runtime& rt, SceneObject& level, const PlacedItem& i
   SceneObject& signal = Gate(rt, root, "ArchersSignal", -30, 1, layout);
   signal.AddComponent<game::OnTriggerEnableTower>();
 
-  auto& setup = root.AddComponent<SiegeSetup>();
+  auto& setup = root.AddComponent<game::SiegeSetup>();
   setup.towerPos = links.towerPos;
   setup.tower = &tower;
   return root;
 }
 
-void SiegeSetup::OnCreate() {
-  if (towerPos && tower) towerPos->SetPosition(tower->Position());
-}
-
-void VolumePulse::OnFrame() {
-  elapsed_ += RT().FrameDeltaTime();
-  if (elapsed_ < period) return;
-  elapsed_ = 0;
-  // A volume its trigger switched off for good stays off.
-  if (!volume || !volume->IsEnabled()) return;
-  volume->SetEnabled(false);
-  volume->SetEnabled(true);
-}
-
-void LandingArrow::OnStart() {
-  body_ = GetComponent<platform::Body>();
-  RT().Destroy(&Owner(), lifeTime);
-}
-
-void LandingArrow::OnFrame() {
-  if (!body_) return;
-  Vec3 v = body_->velocity;
-  if (v.LengthSquared() > 1e-6f) Owner().SetRotation(platform::Quat::LookRotation(v));
-  if (v.y < 0 && Owner().Position().y <= groundHeight) RT().Destroy(&Owner());
+PrefabRows EncounterPrefabRows() {
+  return {
+      {"enemySquad",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeEnemySquad(c.rt, c.level, c.item, c.layout, c.fx, c.links, false);
+       }},
+      // Built switched off; the gameplay manager brings it in later.
+      {"secondEnemySquad",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         SceneObject& squad = MakeEnemySquad(c.rt, c.level, c.item, c.layout, c.fx, c.links, true);
+         if (!c.finds.secondEnemySquad) c.finds.secondEnemySquad = &squad;
+         return squad;
+       }},
+      {"tower",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeTowerSiege(c.rt, c.level, c.item, c.layout, c.fx, c.links);
+       }},
+  };
 }
 
 }  // namespace content

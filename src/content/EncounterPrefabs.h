@@ -6,11 +6,6 @@
 #include "content/Prefabs.h"
 #include "platform/core/Behaviour.h"
 
-namespace platform {
-class Body;
-class TriggerVolume;
-}  // namespace platform
-
 namespace content {
 
 // Encounter triggers sit on their own layer so the enemy runners standing in them stay quiet.
@@ -43,54 +38,5 @@ platform::SceneObject& MakeEnemySquad(platform::Runtime& rt, platform::SceneObje
 platform::SceneObject& MakeTowerSiege(platform::Runtime& rt, platform::SceneObject& level,
                                       const PlacedItem& item, const LevelSpec& layout, const Effects& fx,
                                       const EncounterLinks& links);
-
-// Puts the shared storming point on this level's tower when the level becomes active.
-class SiegeSetup : public platform::Behaviour {
-  SQ_COMPONENT(SiegeSetup)
- public:
-  platform::Ref<platform::SceneObject> towerPos;
-  platform::Ref<platform::SceneObject> tower;
-  void OnCreate() override;
-  void Reflect(platform::Fields& f) override {
-    f("towerPos", towerPos);
-    f("tower", tower);
-  }
-};
-
-// Switches a trigger's volume off and on every `period` seconds while it is on, so the runners
-// standing in it are reported as entering anew: a fight or siege that waits for "the next
-// entry" then never waits on a squad that has stopped inside its trigger.
-class VolumePulse : public platform::Behaviour {
-  SQ_COMPONENT(VolumePulse)
- public:
-  platform::Ref<platform::TriggerVolume> volume;
-  float period = 0.5f;
-  void OnFrame() override;
-  void Reflect(platform::Fields& f) override {
-    f("volume", volume);
-    f("period", period);
-  }
-
- private:
-  float elapsed_ = 0;
-};
-
-// An archer's arrow: flies nose first along its velocity and goes once it comes down to the
-// ground (or after `lifeTime`, should it never land).
-class LandingArrow : public platform::Behaviour {
-  SQ_COMPONENT(LandingArrow)
- public:
-  float groundHeight = 0.05f;
-  float lifeTime = 8;
-  void OnStart() override;
-  void OnFrame() override;
-  void Reflect(platform::Fields& f) override {
-    f("groundHeight", groundHeight);
-    f("lifeTime", lifeTime);
-  }
-
- private:
-  platform::Ref<platform::Body> body_;
-};
 
 }  // namespace content

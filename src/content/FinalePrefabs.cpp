@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/PrefabTable.h"
 #include "content/Sounds.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
@@ -336,6 +337,21 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   setup.giant = &giant;
   setup.healthTrigger = &kill;
   return root;
+}
+
+PrefabRows FinalePrefabRows() {
+  return {
+      {"stairFinale",
+       {},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeStairFinale(c.rt, c.level, c.item, c.layout, c.fx, c.links);
+       }},
+      {"giantArena",
+       {},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeGiantArena(c.rt, c.level, c.item, c.layout, c.fx, c.links);
+       }},
+  };
 }
 
 }  // namespace content

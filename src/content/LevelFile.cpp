@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "content/PrefabTable.h"
+
 namespace content {
 
 namespace {
@@ -71,14 +73,6 @@ Theme ParseTheme(const Checker& c, const json& root) {
 }
 }  // namespace
 
-const std::vector<std::string>& KnownPrefabs() {
-  static const std::vector<std::string> names = {
-      "addGate",  "multiplyGate",   "hurdle",     "hammer",     "trackSwitch",
-      "hideList", "passingEffects", "finishLine", "enemySquad", "secondEnemySquad",
-      "tower",    "stairFinale",    "giantArena"};
-  return names;
-}
-
 LevelLoad ParseLevel(const std::string& text, const std::string& file) {
   LevelLoad out;
   json root;
@@ -116,7 +110,6 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
       layout.idleBotLoses = root["idleBotLoses"].get<bool>();
     }
     if (!root.contains("items") || !root["items"].is_array()) c.Fail("field \"items\" must be an array");
-    const std::vector<std::string>& known = KnownPrefabs();
     int index = 0;
     for (const json& item : root["items"]) {
       std::string where = file + ": entry " + std::to_string(index);
@@ -128,9 +121,11 @@ LevelLoad ParseLevel(const std::string& text, const std::string& file) {
       p.entry = index;
       p.prefab = item["prefab"].get<std::string>();
       Checker pc(where + " (" + p.prefab + ")");
-      if (std::find(known.begin(), known.end(), p.prefab) == known.end())
-        pc.Fail("unknown prefab \"" + p.prefab + "\"");
-      pc.OnlyKeys(item, {"prefab", "x", "z", "width", "set"});
+      const PrefabRow* row = FindPrefab(p.prefab);
+      if (!row) pc.Fail("unknown prefab \"" + p.prefab + "\"");
+      std::set<std::string> fields = {"prefab", "x", "z", "set"};
+      fields.insert(row->fields.begin(), row->fields.end());
+      pc.OnlyKeys(item, fields);
       float half = layout.width / 2;
       p.z = pc.Number(item, "z", 0, 0, layout.length, true);
       p.x = pc.Number(item, "x", 0, -half, half);

@@ -43,9 +43,6 @@ struct LevelLoad {
   std::string error;  // "file: entry 3 (hurdle): field \"x\" ..." when level is empty
 };
 
-// The prefab names a level may place, and whether each takes a width.
-const std::vector<std::string>& KnownPrefabs();
-
 // Parses and validates one level from text; `file` names it in messages.
 LevelLoad ParseLevel(const std::string& text, const std::string& file);
 // Reads and parses a file.

@@ -1,9 +1,9 @@
 #include "content/LevelSetup.h"
 
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
 #include "game/control/RunningPlayer.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "platform/store/ProgressStore.h"
 

@@ -12,6 +12,7 @@
 #include "game/control/SideWall.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/ranged/AgentLauncher.h"
+#include "game/services/DyingSound.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
 #include "game/shell/LevelManager.h"
@@ -246,70 +247,6 @@ void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& layout) {
     w.leftWall = side < 0;
     w.rightWall = side > 0;
   }
-}
-
-namespace {
-SceneObject& Gate(Runtime& rt, SceneObject& level, const PlacedItem& item, int spawnPlayers, int multiply,
-                  const char* role) {
-  float w = item.width > 0 ? item.width : 4;
-  SceneObject& g = rt.CreateObject(spawnPlayers == 1 ? "MultiplyGate" : "AddGate", &level);
-  g.SetLocalPosition({item.x, 0, item.z});
-  AddBox(g, {0, 1.5f, 0}, {w, 3, 0.6f});
-  AddShape(g, ShapeKind::Box, {w, 2.6f, 0.1f}, {0.2f, 0.6f, 1}, role, {0, 1.3f, 0});
-  auto& a = g.AddComponent<game::AddPlayers>();
-  a.spawnPlayers = spawnPlayers;
-  a.multiply = multiply;
-  return g;
-}
-
-SceneObject& Hurdle(Runtime& rt, SceneObject& parent, const char* name, Vec3 at, Vec3 size,
-                    const Effects& fx) {
-  SceneObject& h = rt.CreateObject(name, &parent);
-  h.SetLocalPosition(at);
-  AddBox(h, {0, size.y / 2, 0}, size);
-  AddShape(h, ShapeKind::Box, size, {0.95f, 0.35f, 0.1f}, "hurdle", {0, size.y / 2, 0});
-  auto& k = h.AddComponent<game::OnTriggerHurdle>();
-  k.splash = fx.splash;
-  k.groundSplash = fx.groundSplash;
-  return h;
-}
-}  // namespace
-
-SceneObject* MakeTrackPrefab(Runtime& rt, SceneObject& level, const PlacedItem& item, const LevelSpec& layout,
-                             const Effects& fx, std::string& error) {
-  SceneObject* made = nullptr;
-  const std::string& p = item.prefab;
-  if (p == "addGate") {
-    made = &Gate(rt, level, item, 10, 1, "gateAdd");
-  } else if (p == "multiplyGate") {
-    made = &Gate(rt, level, item, 1, 2, "gateMultiply");
-  } else if (p == "hurdle") {
-    float w = item.width > 0 ? item.width : 3;
-    made = &Hurdle(rt, level, "Hurdle", {item.x, 0, item.z}, {w, 1, 0.6f}, fx);
-  } else if (p == "hammer") {
-    made = &MakeHammer(rt, level, item, fx);
-  } else if (p == "trackSwitch") {
-    made = &MakeTrackSwitch(rt, level, item, layout, fx);
-  } else if (p == "hideList") {
-    made = &MakeHideList(rt, level, item, layout);
-  } else if (p == "passingEffects") {
-    made = &MakePassingEffects(rt, level, item, layout, fx);
-  } else if (p == "finishLine") {
-    made = &MakeFinishLine(rt, level, item, layout);
-  } else if (p == "enemySquad" || p == "secondEnemySquad") {
-    made = &MakeEnemySquad(rt, level, item, layout, fx, FindEncounterLinks(rt), p == "secondEnemySquad");
-  } else if (p == "tower") {
-    made = &MakeTowerSiege(rt, level, item, layout, fx, FindEncounterLinks(rt));
-  } else if (p == "stairFinale") {
-    made = &MakeStairFinale(rt, level, item, layout, fx, FindEncounterLinks(rt));
-  } else if (p == "giantArena") {
-    made = &MakeGiantArena(rt, level, item, layout, fx, FindEncounterLinks(rt));
-  } else {
-    error = "unknown prefab \"" + p + "\"";
-    return nullptr;
-  }
-  error = ApplyOverrides(*made, item.set, &level);
-  return error.empty() ? made : nullptr;
 }
 
 std::string ApplyOverrides(SceneObject& root, const nlohmann::json& set, const SceneObject* scope) {

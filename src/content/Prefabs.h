@@ -66,10 +66,6 @@ struct SoundRig {
 SoundRig MakeSoundManager(platform::Runtime& rt);
 platform::SceneObject& MakeAdsManager(platform::Runtime& rt);
 
-// Builds one placed track prefab under `level`; the object made, or null with `error` set.
-platform::SceneObject* MakeTrackPrefab(platform::Runtime& rt, platform::SceneObject& level,
-                                       const PlacedItem& item, const LevelSpec& layout, const Effects& fx,
-                                       std::string& error);
 // The track floor, its walkable area and the two side walls.
 void MakeTrack(platform::Runtime& rt, platform::SceneObject& level, const LevelSpec& layout);
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/LevelSetup.h"
+#include "content/PrefabTable.h"
 #include "content/Prefabs.h"
 #include "content/Sounds.h"
 #include "game/control/DragController.h"
@@ -11,8 +12,11 @@
 #include "game/control/MouseInput.h"
 #include "game/control/RunningPlayer.h"
 #include "game/encounters/TowerController.h"
+#include "game/ringcrowd/FightingManager.h"
 #include "game/services/SoundsManager.h"
 #include "game/services/ZelkorAdsManager.h"
+#include "game/shell/CoinsInfoGetter.h"
+#include "game/shell/GameCompleteManager.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/MGameManager.h"
 #include "game/shell/PrivacyPolicy.h"
@@ -54,9 +58,11 @@ std::string CheckLevelBuilds(const LevelSpec& layout) {
   SceneObject& level = scratch.CreateTemplate("Level");
   Effects fx = MakeEffectTemplates(scratch);
   MakeTrack(scratch, level, layout);
+  EncounterLinks links = FindEncounterLinks(scratch);
+  LevelFinds finds;
   for (const PlacedItem& item : layout.items) {
     std::string error;
-    if (!MakeTrackPrefab(scratch, level, item, layout, fx, error))
+    if (!BuildPrefab({scratch, level, item, layout, fx, links, nullptr, finds}, error))
       return layout.file + ": entry " + std::to_string(item.entry) + " (" + item.prefab + "): " + error;
   }
   return {};
@@ -207,17 +213,16 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
     setup.follow = rig.follow;
     setup.camera = rig.camera;
     MakeTrack(rt, level, layout);
-    SceneObject* secondCrowd = nullptr;
+    EncounterLinks links = FindEncounterLinks(rt);
+    LevelFinds finds;
     for (const PlacedItem& item : layout.items) {
       std::string error;
-      SceneObject* made = MakeTrackPrefab(rt, level, item, layout, fx, error);
-      if (!made)
+      if (!BuildPrefab({rt, level, item, layout, fx, links, &rig, finds}, error))
         rt.GetLog().Error(layout.file + ": entry " + std::to_string(item.entry) + ": " + error);
-      else if (item.prefab == "secondEnemySquad" && !secondCrowd)
-        secondCrowd = made;
     }
     if (auto* tower = level.GetComponentInChildren<game::TowerController>(true))
       setup.towerHealth = tower->towerHealth;
+    SceneObject* secondCrowd = finds.secondEnemySquad;
     // The gameplay manager brings in the second crowd of these levels, one list entry each.
     for (size_t k = 0; k < kSecondCrowdLevels.size(); ++k)
       if (kSecondCrowdLevels[k] == static_cast<int>(i + 1)) gm.secondCrowds[k] = secondCrowd;

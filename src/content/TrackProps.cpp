@@ -2,8 +2,15 @@
 
 #include <cmath>
 
+#include "content/PrefabTable.h"
+#include "game/encounters/OnTriggerActiveHurdle.h"
+#include "game/encounters/OnTriggerDisableObjects.h"
 #include "game/encounters/OnTriggerHurdle.h"
+#include "game/encounters/OnTriggerInstantiateParticles.h"
+#include "game/encounters/Swing.h"
 #include "game/shell/LevelManager.h"
+#include "game/shell/OnTriggerLevelComplete.h"
+#include "game/squad/AddPlayers.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/MeshShape.h"
@@ -15,12 +22,6 @@ using platform::Runtime;
 using platform::SceneObject;
 using platform::ShapeKind;
 using platform::Vec3;
-
-void Swing::OnFrame() {
-  time_ += RT().FrameDeltaTime();
-  double a = amplitude * std::sin(2 * platform::kPi * (time_ / period + phase));
-  Owner().SetLocalEulerAngles({static_cast<float>(a), 0, 0});
-}
 
 namespace {
 void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
@@ -39,6 +40,28 @@ game::OnTriggerHurdle& Killer(SceneObject& o, const Effects& fx) {
   k.groundSplash = fx.groundSplash;
   return k;
 }
+SceneObject& Gate(Runtime& rt, SceneObject& level, const PlacedItem& item, int spawnPlayers, int multiply,
+                  const char* role) {
+  float w = item.width > 0 ? item.width : 4;
+  SceneObject& g = rt.CreateObject(spawnPlayers == 1 ? "MultiplyGate" : "AddGate", &level);
+  g.SetLocalPosition({item.x, 0, item.z});
+  Box(g, {0, 1.5f, 0}, {w, 3, 0.6f});
+  Shape(g, ShapeKind::Box, {w, 2.6f, 0.1f}, {0.2f, 0.6f, 1}, role, {0, 1.3f, 0});
+  auto& a = g.AddComponent<game::AddPlayers>();
+  a.spawnPlayers = spawnPlayers;
+  a.multiply = multiply;
+  return g;
+}
+
+SceneObject& Hurdle(Runtime& rt, SceneObject& parent, const char* name, Vec3 at, Vec3 size,
+                    const Effects& fx) {
+  SceneObject& h = rt.CreateObject(name, &parent);
+  h.SetLocalPosition(at);
+  Box(h, {0, size.y / 2, 0}, size);
+  Shape(h, ShapeKind::Box, size, {0.95f, 0.35f, 0.1f}, "hurdle", {0, size.y / 2, 0});
+  Killer(h, fx);
+  return h;
+}
 }  // namespace
 
 SceneObject& MakeHammer(Runtime& rt, SceneObject& level, const PlacedItem& item, const Effects& fx) {
@@ -53,7 +76,7 @@ SceneObject& MakeHammer(Runtime& rt, SceneObject& level, const PlacedItem& item,
   Shape(post, ShapeKind::Box, {0.3f, 4, 0.3f}, {0.4f, 0.3f, 0.25f}, "hammerPost", {1.4f, 2, 0});
   SceneObject& pivot = rt.CreateObject("Pivot", &root);
   pivot.SetLocalPosition({0, 3.6f, 0});
-  pivot.AddComponent<Swing>();
+  pivot.AddComponent<game::Swing>();
   SceneObject& head = rt.CreateObject("Head", &pivot);
   head.SetTag("hammer");
   head.SetLocalPosition({0, -3.0f, 0});
@@ -122,6 +145,44 @@ SceneObject& MakeFinishLine(Runtime& rt, SceneObject& level, const PlacedItem& i
   Shape(t, ShapeKind::Box, {layout.width, 0.05f, 1.2f}, {0.1f, 0.1f, 0.1f}, "finish");
   t.AddComponent<game::OnTriggerLevelComplete>();
   return t;
+}
+
+PrefabRows TrackPrefabRows() {
+  return {
+      {"addGate",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& { return Gate(c.rt, c.level, c.item, 10, 1, "gateAdd"); }},
+      {"multiplyGate",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         return Gate(c.rt, c.level, c.item, 1, 2, "gateMultiply");
+       }},
+      {"hurdle",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         float w = c.item.width > 0 ? c.item.width : 3;
+         return Hurdle(c.rt, c.level, "Hurdle", {c.item.x, 0, c.item.z}, {w, 1, 0.6f}, c.fx);
+       }},
+      {"hammer",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& { return MakeHammer(c.rt, c.level, c.item, c.fx); }},
+      {"trackSwitch",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakeTrackSwitch(c.rt, c.level, c.item, c.layout, c.fx);
+       }},
+      {"hideList",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& { return MakeHideList(c.rt, c.level, c.item, c.layout); }},
+      {"passingEffects",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& {
+         return MakePassingEffects(c.rt, c.level, c.item, c.layout, c.fx);
+       }},
+      {"finishLine",
+       {"width"},
+       [](const BuildContext& c) -> SceneObject& { return MakeFinishLine(c.rt, c.level, c.item, c.layout); }},
+  };
 }
 
 }  // namespace content

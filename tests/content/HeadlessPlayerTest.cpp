@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 
 using namespace gametest;
 

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "platform/render/GlEffects.h"
-#include "platform/render/GlFont.h"
-#include "platform/render/GlShapes.h"
-#include "platform/render/GlTheme.h"
+#include "platform/backends/gles/GlEffects.h"
+#include "platform/backends/gles/GlFont.h"
+#include "platform/backends/gles/GlShapes.h"
+#include "platform/backends/gles/GlTheme.h"
 
 namespace platform {
 namespace {

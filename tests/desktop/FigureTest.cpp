@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/render/GlFigure.h"
+#include "platform/backends/gles/GlFigure.h"
 
 namespace platform {
 namespace {

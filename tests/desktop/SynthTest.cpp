@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/audio/OpenAlSynth.h"
+#include "platform/backends/openal/OpenAlSynth.h"
 
 namespace platform {
 namespace {

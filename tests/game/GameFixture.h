@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "content/Scenes.h"
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/UiRect.h"
 #include "sim/Session.h"

@@ -1,5 +1,4 @@
-// Camera-follow helpers: FollowPlayer keeps a fixed distance behind the player along the track;
-// LocationManager sits exactly on the player without being its child.
+// Camera-follow helper: keeps a fixed distance behind the player along the track.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -21,17 +20,6 @@ class FollowPlayer : public platform::Behaviour {
     f("player", player);
     f("distance", distance);
   }
-};
-
-class LocationManager : public platform::Behaviour {
-  SQ_COMPONENT(LocationManager)
- public:
-  platform::Ref<platform::SceneObject> player;
-
-  void OnFrame() override {
-    if (player) Owner().SetPosition(player->Position());
-  }
-  void Reflect(platform::Fields& f) override { f("player", player); }
 };
 
 }  // namespace game

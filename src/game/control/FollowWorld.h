@@ -1,9 +1,6 @@
-// UI elements pinned to world points: FollowWorld glides toward the screen projection of an
-// object once per physics step; FollowWorldForEnemy snaps onto the projection of the anchor
-// chosen for the level being played, every frame.
+// A UI element pinned to a world point: glides toward the screen projection of an object once
+// per physics step.
 #pragma once
-
-#include <vector>
 
 #include "platform/core/Behaviour.h"
 
@@ -24,19 +21,6 @@ class FollowWorld : public platform::Behaviour {
 
   void OnStart() override;
   void OnPhysicsStep() override;
-  void Reflect(platform::Fields& f) override;
-};
-
-class FollowWorldForEnemy : public platform::Behaviour {
-  SQ_COMPONENT(FollowWorldForEnemy)
- public:
-  platform::Ref<platform::SceneObject> lookAt;
-  platform::Vec3 offset;
-  std::vector<platform::Ref<platform::SceneObject>> offsetsLevels;
-  platform::Ref<platform::Camera> cam;
-
-  void OnStart() override;
-  void OnFrame() override;
   void Reflect(platform::Fields& f) override;
 };
 

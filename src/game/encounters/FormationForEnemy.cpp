@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/StoreKeys.h"
 #include "game/control/RunningPlayer.h"
-#include "game/shell/StoreKeys.h"
 #include "platform/store/ProgressStore.h"
 
 namespace game {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
 #include "game/services/SoundsManager.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/store/ProgressStore.h"

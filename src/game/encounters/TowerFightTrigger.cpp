@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/encounters/TowerController.h"
 #include "game/services/SoundsManager.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/TriggerVolume.h"

@@ -1,6 +1,6 @@
 #include "game/finales/AnimationDestination.h"
 
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "platform/store/ProgressStore.h"
 
 namespace game {

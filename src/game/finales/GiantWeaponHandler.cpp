@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/render/MeshShape.h"
 #include "platform/store/ProgressStore.h"

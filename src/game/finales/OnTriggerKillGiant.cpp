@@ -5,7 +5,7 @@
 #include "game/ranged/ArrowLauncher.h"
 #include "game/services/SoundsManager.h"
 #include "game/shell/LevelResult.h"
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "game/util/Refs.h"
 #include "platform/animation/AnimationController.h"

@@ -53,26 +53,4 @@ void SoundsManager::Reflect(platform::Fields& f) {
   f.Method("StopHammerSound", &SoundsManager::StopHammerSound);
 }
 
-void DyingSound::OnStart() {
-  audioSource = GetComponent<platform::SoundSource>();
-}
-
-void DyingSound::OnFrame() {
-  RunningPlayer* leader = RunningPlayer::Instance(RT());
-  if (audioSource) audioSource->SetVolume(leader && leader->dyingSoundPlaying ? 1.0f : 0.0f);
-}
-
-void OnEnableChangeVolume::OnStart() {
-  audioSource = GetComponent<platform::SoundSource>();
-  DelayedCall(&OnEnableChangeVolume::CallFunction, 1.3f);
-}
-
-void OnEnableChangeVolume::CallFunction() {
-  if (audioSource) audioSource->SetVolume(0.9f);
-}
-
-void AnimationEvents::EnableHammerSound() {
-  if (SoundsManager* s = SoundsManager::Instance(RT())) s->PlayhammerSound();
-}
-
 }  // namespace game

@@ -46,41 +46,4 @@ class SoundsManager : public platform::Behaviour {
   void OneShot(const Clip& clip);
 };
 
-// A source that is audible only while the leader's dying-sound flag is up.
-class DyingSound : public platform::Behaviour {
-  SQ_COMPONENT(DyingSound)
- public:
-  platform::Ref<platform::SoundSource> audioSource;
-  void OnStart() override;
-  void OnFrame() override;
-  void Reflect(platform::Fields& f) override { f("audioSource", audioSource); }
-};
-
-// A source turned down a moment after it first starts.
-class OnEnableChangeVolume : public platform::Behaviour {
-  SQ_COMPONENT(OnEnableChangeVolume)
- public:
-  platform::Ref<platform::SoundSource> audioSource;
-  void OnStart() override;
-  void Reflect(platform::Fields& f) override {
-    f("audioSource", audioSource);
-    f.Method("CallFunction", &OnEnableChangeVolume::CallFunction);
-  }
-
- private:
-  void CallFunction();
-};
-
-// Hammer sounds cued by an animation's events.
-class AnimationEvents : public platform::Behaviour {
-  SQ_COMPONENT(AnimationEvents)
- public:
-  void EnableHammerSound();
-  void DisableHammerSound() {}
-  void Reflect(platform::Fields& f) override {
-    f.Method("EnableHammerSound", &AnimationEvents::EnableHammerSound);
-    f.Method("DisableHammerSound", &AnimationEvents::DisableHammerSound);
-  }
-};
-
 }  // namespace game

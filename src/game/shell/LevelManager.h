@@ -1,5 +1,4 @@
-// Level selection and results: the loader that activates the stored level in the level scene,
-// the result screen's manager, the finish line, and the relay that ends ring-crowd fights.
+// Level selection: activates the stored level in the level scene and puts the squad at its start.
 #pragma once
 
 #include <vector>
@@ -8,7 +7,7 @@
 
 namespace platform {
 class TextLabel;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -26,47 +25,6 @@ class LevelManager : public platform::Behaviour {
   // The level index this loader picks (0 to 19), writing 1 to "level" on a first launch.
   int ChooseLevelIndex();
   void Reflect(platform::Fields& f) override;
-};
-
-class GameCompleteManager : public platform::Behaviour {
-  SQ_COMPONENT(GameCompleteManager)
- public:
-  platform::Ref<platform::SceneObject> levelFailed;
-  platform::Ref<platform::SceneObject> levelComplete;
-  platform::Ref<platform::SceneObject> levelFailedSound;
-  platform::Ref<platform::SceneObject> levelCompleteSound;
-  platform::Ref<platform::TextLabel> coinsEarned;
-  platform::Ref<platform::TextLabel> coinsEarned2;
-  platform::Ref<platform::SceneObject> star2;
-  platform::Ref<platform::SceneObject> star3;
-  platform::Ref<platform::SceneObject> loading;
-
-  void OnStart() override;
-  void NextLevel();
-  void RestartLevel();
-  void Reflect(platform::Fields& f) override;
-
- private:
-  void SetCoins(int value);
-};
-
-// The finish line: a squad member crossing it wins the level.
-class OnTriggerLevelComplete : public platform::Behaviour {
-  SQ_COMPONENT(OnTriggerLevelComplete)
- public:
-  void OnContactEnter(platform::SceneObject& other) override;
-};
-
-// Ends a ring-crowd fight: resumes the run, or loses the level.
-class FightingManager : public platform::Behaviour {
-  SQ_COMPONENT(FightingManager)
- public:
-  void FightingFinishedResumeGame();
-  void FightingFinishedEndGame();
-  void Reflect(platform::Fields& f) override {
-    f.Method("FightingFinishedResumeGame", &FightingManager::FightingFinishedResumeGame);
-    f.Method("FightingFinishedEndGame", &FightingManager::FightingFinishedEndGame);
-  }
 };
 
 }  // namespace game

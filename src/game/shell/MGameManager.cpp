@@ -1,9 +1,9 @@
 #include "game/shell/MGameManager.h"
 
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
 #include "game/services/ZelkorAdsManager.h"
-#include "game/shell/StoreKeys.h"
 #include "game/util/Haptic.h"
 #include "game/util/Refs.h"
 #include "platform/audio/SoundSource.h"

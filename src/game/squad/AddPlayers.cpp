@@ -1,7 +1,7 @@
 #include "game/squad/AddPlayers.h"
 
+#include "game/StoreKeys.h"
 #include "game/services/SoundsManager.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "game/util/Haptic.h"
 #include "platform/store/ProgressStore.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/shell/StoreKeys.h"
+#include "game/StoreKeys.h"
 #include "game/squad/RunningAgents.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"

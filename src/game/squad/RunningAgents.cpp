@@ -1,11 +1,11 @@
 #include "game/squad/RunningAgents.h"
 
+#include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
 #include "game/encounters/FormationForEnemy.h"
 #include "game/ranged/AgentLauncher.h"
 #include "game/services/SoundsManager.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "game/util/Haptic.h"
 #include "platform/animation/AnimationController.h"

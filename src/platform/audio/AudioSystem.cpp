@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/SoundSource.h"
+#include "platform/backends/headless/NullAudioDevice.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/backends/headless/NullAudioDevice.h"
 #include "platform/core/Subsystem.h"
 
 namespace platform {

@@ -47,14 +47,4 @@ std::string EscapeForLog(const std::string& text) {
   return out;
 }
 
-bool RecordingUrlOpener::Open(const std::string& url) {
-  if (!IsOpenableUrl(url)) {
-    log_.Warning("refused to open address \"" + EscapeForLog(url) +
-                 "\": only https and market addresses are opened");
-    return false;
-  }
-  opened.push_back(url);
-  return true;
-}
-
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -17,15 +16,6 @@ class Haptics {
   virtual void LightPulse() = 0;
   // The plain default vibration.
   virtual void Vibrate() = 0;
-};
-
-// Counts what was asked; the headless default.
-class RecordingHaptics : public Haptics {
- public:
-  void LightPulse() override { ++pulses; }
-  void Vibrate() override { ++vibrations; }
-  int pulses = 0;
-  int vibrations = 0;
 };
 
 // Event kinds the game tells apart; others may exist.
@@ -67,50 +57,6 @@ class AdService {
   virtual void Pump(double realSeconds) { (void)realSeconds; }
 };
 
-// A service whose availability and events a test scripts by hand.
-class ScriptedAdService : public AdService {
- public:
-  void SetGdpr(bool on) override { calls.push_back(std::string("gdpr:") + (on ? "1" : "0")); }
-  void SetCoppa(bool on) override { calls.push_back(std::string("coppa:") + (on ? "1" : "0")); }
-  void SetCcpa(bool on) override { calls.push_back(std::string("ccpa:") + (on ? "1" : "0")); }
-  void SetInitHandler(InitHandler h) override { init = std::move(h); }
-  void SetBannerHandler(EventHandler h) override { banner = std::move(h); }
-  void SetInterstitialHandler(EventHandler h) override { interstitial = std::move(h); }
-  void SetRewardedHandler(EventHandler h) override { rewarded = std::move(h); }
-  void Initialize() override { calls.push_back("initialize"); }
-  void ShowBanner(int flags) override { calls.push_back("banner:" + std::to_string(flags)); }
-  void HideBanner() override { calls.push_back("hideBanner"); }
-  bool IsInterstitialLoaded() const override { return interstitialLoaded; }
-  void ShowInterstitial() override {
-    calls.push_back("showInterstitial");
-    interstitialLoaded = false;
-  }
-  bool IsRewardedLoaded() const override { return rewardedLoaded; }
-  void ShowRewarded() override {
-    calls.push_back("showRewarded");
-    rewardedLoaded = false;
-  }
-
-  // Raise an event as the service would.
-  void RaiseInterstitial(AdEventKind k, std::string error = {}) { Raise(interstitial, k, error); }
-  void RaiseRewarded(AdEventKind k, std::string error = {}) { Raise(rewarded, k, error); }
-  void RaiseBanner(AdEventKind k, std::string error = {}) { Raise(banner, k, error); }
-  void RaiseInit(bool ok, std::string error = {}) {
-    if (init) init(ok, error);
-  }
-
-  bool interstitialLoaded = false;
-  bool rewardedLoaded = false;
-  std::vector<std::string> calls;
-  InitHandler init;
-  EventHandler banner, interstitial, rewarded;
-
- private:
-  static void Raise(const EventHandler& h, AdEventKind k, const std::string& error) {
-    if (h) h(AdEvent{k, AdEventName(k), error});
-  }
-};
-
 // Opens an address outside the game (store page, privacy page). No shell is involved; only
 // https and market addresses are opened, anything else is refused with a log line.
 class UrlOpener {
@@ -124,16 +70,6 @@ class UrlOpener {
 bool IsOpenableUrl(const std::string& url);
 // Control characters as \xNN, so outside text cannot forge log lines.
 std::string EscapeForLog(const std::string& text);
-
-class RecordingUrlOpener : public UrlOpener {
- public:
-  explicit RecordingUrlOpener(Log& log) : log_(log) {}
-  bool Open(const std::string& url) override;
-  std::vector<std::string> opened;
-
- private:
-  Log& log_;
-};
 
 // Values of the build that the game reads.
 struct AppSettings {

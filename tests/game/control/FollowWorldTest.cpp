@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 #include "game/control/FollowWorld.h"
+#include "game/control/FollowWorldForEnemy.h"
 #include "platform/render/Camera.h"
 
 using namespace gametest;

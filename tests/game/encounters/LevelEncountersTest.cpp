@@ -2,6 +2,7 @@
 #include "game/encounters/FormationForEnemy.h"
 #include "game/shell/MGameManager.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 
 using namespace gametest;
 

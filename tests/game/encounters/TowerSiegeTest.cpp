@@ -1,8 +1,8 @@
 #include "GameFixture.h"
-#include "content/EncounterPrefabs.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/encounters/TowerController.h"
 #include "game/encounters/TowerFightTrigger.h"
+#include "game/ranged/LandingArrow.h"
 #include "game/ranged/LauncherShootingEnemy.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/Body.h"
@@ -18,8 +18,7 @@ const char* kTowerLevel = R"([{"prefab": "tower", "z": 50}, {"prefab": "finishLi
 
 int LiveArrows(Game& g) {
   int n = 0;
-  for (auto* a : g.rt.FindObjectsOfType<content::LandingArrow>())
-    n += a->Owner().IsMarkedForDestroy() ? 0 : 1;
+  for (auto* a : g.rt.FindObjectsOfType<game::LandingArrow>()) n += a->Owner().IsMarkedForDestroy() ? 0 : 1;
   return n;
 }
 
@@ -111,7 +110,7 @@ TEST(TowerSiege, TheArchersShootOnlyWhileTheShootingFlagIsUp) {
   EXPECT_GE(LiveArrows(g), 2) << "both archers fire within two seconds";
 
   // An arrow flies its arc toward the squad and is gone once it lands.
-  auto arrows = g.rt.FindObjectsOfType<content::LandingArrow>();
+  auto arrows = g.rt.FindObjectsOfType<game::LandingArrow>();
   ASSERT_FALSE(arrows.empty());
   platform::Ref<SceneObject> first = &arrows.front()->Owner();
   while (first && ++guard < 60 * 60) g.Frames(1);

@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "game/encounters/OnTriggerDisableObjects.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/util/Destroy.h"
 #include "platform/audio/AudioDevice.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "game/services/ZelkorAdsManager.h"
+#include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
-#include "platform/services/Services.h"
 
 using namespace platform;
 using game::ZelkorAdsManager;

@@ -1,9 +1,12 @@
 #include "GameFixture.h"
+#include "game/services/DyingSound.h"
 #include "game/services/SoundsManager.h"
 #include "game/shell/MGameManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/backends/headless/NullAudioDevice.h"
+#include "platform/backends/headless/RecordingHaptics.h"
 
 using namespace gametest;
 

@@ -1,6 +1,8 @@
 #include "GameFixture.h"
 #include "game/services/ZelkorAdsManager.h"
 #include "game/shell/MGameManager.h"
+#include "platform/backends/headless/RecordingHaptics.h"
+#include "platform/backends/headless/RecordingUrlOpener.h"
 
 using namespace gametest;
 namespace keys = game::keys;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "game/StoreKeys.h"
 #include "game/control/FollowPlayer.h"
+#include "game/control/LocationManager.h"
+#include "game/shell/CoinsInfoGetter.h"
+#include "game/shell/MainmenuManager.h"
 #include "game/shell/PrivacyPolicy.h"
-#include "game/shell/StoreKeys.h"
 #include "game/squad/SpawnManager.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/ProgressStore.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/backends/headless/RecordingUrlOpener.h"
 #include "platform/core/Log.h"
-#include "platform/services/Services.h"
 #include "platform/services/SimulatedAdService.h"
 
 using namespace platform;

@@ -14,12 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backends/gles/GlFigure.h"
+#include "platform/backends/gles/GlFont.h"
+#include "platform/backends/gles/GlShapes.h"
+#include "platform/backends/gles/GlTheme.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vec.h"
-#include "platform/render/GlFigure.h"
-#include "platform/render/GlFont.h"
-#include "platform/render/GlShapes.h"
-#include "platform/render/GlTheme.h"
 
 namespace platform {
 
@@ -75,8 +75,9 @@ class GlRenderer : public Subsystem {
   // world labels to be added. The UI is laid out again after it.
   void SetBeforeDraw(std::function<void(Runtime&, GlRenderer&)> hook) { beforeDraw_ = std::move(hook); }
   void AddWorldLabel(WorldLabel label) { worldLabels_.push_back(std::move(label)); }
-  // The store key whose value picks the theme.
-  std::string themeKey = "ModeStatus";
+  // The colour theme the game picked (0 snow, 1 jungle, 2 purple, 3 sky blue), read at each
+  // draw after the before-draw hook; the renderer knows nothing of where the game keeps it.
+  int theme = 0;
   // When set, a full-screen panel with this text covers everything (a simulated ad).
   std::string overlayText;
 

@@ -1,4 +1,4 @@
-#include "platform/render/GlEffects.h"
+#include "platform/backends/gles/GlEffects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/render/GlFigure.h"
+#include "platform/backends/gles/GlFigure.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/audio/OpenAlDevice.h"
+#include "platform/backends/openal/OpenAlDevice.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/OpenAlSynth.h"
+#include "platform/backends/headless/NullAudioDevice.h"
+#include "platform/backends/openal/OpenAlSynth.h"
 #include "platform/core/Log.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
-// Colour themes of the drawn world, picked by the stored "ModeStatus" (0 snow, 1 jungle,
-// 2 purple, 3 sky blue). Only looks change with the theme; no rule of the game reads it.
+// Colour themes of the drawn world, picked by the game (0 snow, 1 jungle, 2 purple,
+// 3 sky blue). Only looks change with the theme; no rule of the game reads it.
 #pragma once
 
 #include <string>

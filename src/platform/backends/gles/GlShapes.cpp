@@ -1,4 +1,4 @@
-#include "platform/render/GlShapes.h"
+#include "platform/backends/gles/GlShapes.h"
 
 #include <cmath>
 

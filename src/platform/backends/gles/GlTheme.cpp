@@ -1,4 +1,4 @@
-#include "platform/render/GlTheme.h"
+#include "platform/backends/gles/GlTheme.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/backends/gles/GlMath.h"
 #include "platform/math/Vec.h"
-#include "platform/render/GlMath.h"
 #include "platform/render/MeshShape.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/render/GlFont.h"
+#include "platform/backends/gles/GlFont.h"
 
 #include <stb/stb_truetype.h>
 

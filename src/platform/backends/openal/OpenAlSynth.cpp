@@ -1,4 +1,4 @@
-#include "platform/audio/OpenAlSynth.h"
+#include "platform/backends/openal/OpenAlSynth.h"
 
 #include <algorithm>
 #include <cmath>

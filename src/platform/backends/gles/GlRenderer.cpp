@@ -1,4 +1,4 @@
-#include "platform/render/GlRenderer.h"
+#include "platform/backends/gles/GlRenderer.h"
 
 #include <GLES3/gl3.h>
 
@@ -8,13 +8,12 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
+#include "platform/backends/gles/GlEffects.h"
+#include "platform/backends/gles/GlMath.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlEffects.h"
-#include "platform/render/GlMath.h"
 #include "platform/render/MeshShape.h"
-#include "platform/store/ProgressStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FillBar.h"
 #include "platform/ui/Image.h"
@@ -478,7 +477,7 @@ void GlRenderer::Draw(float scaledSeconds) {
     beforeDraw_(rt_, *this);
     rt_.Ui().Layout();
   }
-  theme_ = &ThemeForMode(rt_.Store().Read(themeKey));
+  theme_ = &ThemeForMode(theme);
   ScreenSize screen = rt_.Screen();
   uiScale_ = screen.width > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(screen.width) : 1;
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/services/Services.h"
+
+namespace platform {
+
+// Counts what was asked; the headless default.
+class RecordingHaptics : public Haptics {
+ public:
+  void LightPulse() override { ++pulses; }
+  void Vibrate() override { ++vibrations; }
+  int pulses = 0;
+  int vibrations = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+// The Runtime's members that know the subsystems: which ones an engine is made of, in what
+#include "platform/backends/headless/RecordingHaptics.h"
+#include "platform/backends/headless/RecordingUrlOpener.h"
+#include "platform/backends/headless/ScriptedAdService.h"
+// order a frame runs them, and the doubles a headless engine starts with. Kept apart from the
+// object model in core/, which knows no subsystem.
+#include <algorithm>
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Subsystem.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Services.h"
+#include "platform/store/ProgressStore.h"
+#include "platform/ui/UiSystem.h"
+
+namespace platform {
+
+Runtime::Runtime() : scheduler_(registry_) {
+  store_ = std::make_unique<ProgressStore>();
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  navigation_ = std::make_unique<NavWorld>(*this);
+  animation_ = std::make_unique<AnimationSystem>(*this);
+  audio_ = std::make_unique<AudioSystem>(*this);
+  ui_ = std::make_unique<UiSystem>(*this);
+  haptics_ = std::make_unique<RecordingHaptics>();
+  ads_ = std::make_unique<ScriptedAdService>();
+  urls_ = std::make_unique<RecordingUrlOpener>(log_);
+  settings_ = std::make_unique<AppSettings>();
+}
+
+Runtime::~Runtime() {
+  // Objects go first, while the subsystems they detach from still exist.
+  scheduler_.Clear();
+  building_ = true;  // no lifecycle calls while tearing down
+  roots_.clear();
+  templates_.clear();
+  behaviours_.clear();
+  extraSystems_.clear();
+}
+
+void Runtime::SetHaptics(std::unique_ptr<Haptics> h) {
+  haptics_ = std::move(h);
+}
+void Runtime::SetAdService(std::unique_ptr<AdService> a) {
+  ads_ = std::move(a);
+}
+void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
+  urls_ = std::move(u);
+}
+// ---- the frame ----
+
+void Runtime::Frame(double realSeconds) {
+  if (pendingScene_ >= 0) DoSceneLoad();
+
+  float real = static_cast<float>(std::clamp(realSeconds, 0.0, static_cast<double>(maxFrameDuration_)));
+  unscaledDeltaTime_ = real;
+  deltaTime_ = real * timeScale_;
+  ++frameCount_;
+
+  physicsAccumulator_ += deltaTime_;
+  // A small slack so that 0.02 s frames give one step each despite float sums.
+  while (physicsAccumulator_ + 1e-7 >= stepDuration_ && stepDuration_ > 0) {
+    physicsAccumulator_ -= stepDuration_;
+    RunPhysicsStep();
+  }
+  if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
+
+  input_.BeginFrame();
+  // Service events (ads) arrive on the frame thread, in real time: they go on while frozen.
+  ads_->Pump(realSeconds);
+  physics_->InputStep();
+  ui_->InputStep();
+  for (auto& s : extraSystems_) s->InputStep();
+
+  RunPendingStarts();
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled()) b->OnFrame();
+  }
+
+  scheduler_.Advance(deltaTime_, frameCount_);
+
+  animation_->LateFrame(deltaTime_, real);
+  navigation_->LateFrame(deltaTime_, real);
+  audio_->LateFrame(deltaTime_, real);
+  ui_->LateFrame(deltaTime_, real);
+  for (auto& s : extraSystems_) s->LateFrame(deltaTime_, real);
+
+  FlushDestroyed();
+}
+
+void Runtime::RunPhysicsStep() {
+  RunPendingStarts();
+  inPhysicsStep_ = true;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled()) b->OnPhysicsStep();
+  }
+  physics_->PhysicsStep(stepDuration_);
+  navigation_->PhysicsStep(stepDuration_);
+  for (auto& s : extraSystems_) s->PhysicsStep(stepDuration_);
+  inPhysicsStep_ = false;
+  ++physicsSteps_;
+}
+
+}  // namespace platform
