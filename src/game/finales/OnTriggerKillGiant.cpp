@@ -1,11 +1,11 @@
 #include "game/finales/OnTriggerKillGiant.h"
 
+#include "game/StoreKeys.h"
 #include "game/control/RunningPlayer.h"
 #include "game/finales/AnimationDestination.h"
 #include "game/ranged/ArrowLauncher.h"
 #include "game/services/SoundsManager.h"
 #include "game/shell/LevelResult.h"
-#include "game/StoreKeys.h"
 #include "game/squad/Formation.h"
 #include "game/util/Refs.h"
 #include "platform/animation/AnimationController.h"

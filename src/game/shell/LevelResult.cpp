@@ -1,7 +1,7 @@
 #include "game/shell/LevelResult.h"
 
-#include "game/shell/MGameManager.h"
 #include "game/StoreKeys.h"
+#include "game/shell/MGameManager.h"
 #include "game/squad/Formation.h"
 #include "platform/core/Runtime.h"
 #include "platform/store/ProgressStore.h"
