@@ -215,7 +215,7 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   // The weapons hang off one holder with the blade's reach: hiding it at the death ends the
   // killing too.
   SceneObject& holder = rt.CreateObject("WeaponHolder", &giant);
-  SceneObject& blade = rt.CreateObject("WeaponReach", &holder);
+  SceneObject& blade = rt.CreateObject("BladeReach", &holder);
   blade.SetTag("GiantWeapon");
   blade.SetLocalPosition({0, 0, 2.2f});
   Box(blade, {0, 1, 0}, {1.4f, 2, 1.0f});
