@@ -71,14 +71,14 @@ PixelRect Around(Vec3 screen, float halfW, float halfH) {
 
 class ScreenshotTest : public ::testing::Test {
  protected:
-  void Start(bool autoplay) {
+  void Start(bool autoplay, int level = 1) {
     desktop::Options o;
     o.storePath = ::testing::TempDir() + "squadrun-shot-" + std::to_string(getpid()) + ".json";
     std::remove(o.storePath.c_str());
     o.noAds = true;  // an ad panel would cover what is being checked
     o.quietAudio = true;
     o.autoplay = autoplay;
-    o.level = 1;
+    o.level = level;
     storePath_ = o.storePath;
     std::string error;
     game_ = desktop::Game::Create(o, g_font, error);
@@ -215,6 +215,60 @@ TEST_F(ScreenshotTest, ResultScreenShowsTheOutcomePanelAndTitle) {
   }
   PixelRect button = RectOf(won ? "NextButton" : "RetryButton");
   EXPECT_GT(img.Count(button, TextWhite), 200) << "the way back has no label";
+}
+
+// Level 1 ends on the stair: the pyramid marches onto it and leaves its rows on the steps.
+TEST_F(ScreenshotTest, ThePyramidClimbsTheStair) {
+  Start(true, 1);
+  platform::SceneObject* landed = nullptr;
+  ASSERT_TRUE(FramesUntil(60 * 60, [&] {
+    landed = game_->Rt().FindObject("Landed");
+    return landed && landed->ChildCount() >= 8;
+  })) << "the pyramid never reached the stair";
+  Image img = Capture("pyramid");
+  EXPECT_GT(img.Distinct(), 40) << "the image is blank";
+  // The figures standing on the steps, and those still marching in the container.
+  int onScreen = 0;
+  for (int i = 0; i < landed->ChildCount(); ++i) {
+    Vec3 at = Project(landed->Child(i)->Position() + Vec3{0, 0.8f, 0});
+    if (at.z <= 0 || at.x < 0 || at.x >= kW || at.y < 0 || at.y >= kH) continue;
+    ++onScreen;
+    EXPECT_GT(img.Count(Around(at, 12, 16), SquadBlue), 6)
+        << "no figure where landed figure " << i << " projects";
+  }
+  EXPECT_GE(onScreen, 4) << "the stair camera shows the landed figures";
+  // The steps' stone grey fills the view around the stair's middle.
+  platform::SceneObject* step = game_->Rt().FindObject("Step03");
+  ASSERT_TRUE(step);
+  Vec3 mid = Project(step->Position() + Vec3{3, 0.5f, 0});
+  Vec3 sky = game_->Renderer().CurrentTheme().sky;
+  EXPECT_GT(img.Count(Around(mid, 20, 10), [&](Vec3 c) { return Diff(c, sky) > 0.05f; }), 200)
+      << "no step where the stair projects";
+}
+
+// Level 3 ends with the giant: the fight camera shows it walking at the squad.
+TEST_F(ScreenshotTest, TheGiantFightsTheSquad) {
+  Start(true, 3);
+  ASSERT_TRUE(FramesUntil(60 * 90, [&] {
+    platform::SceneObject* fight = game_->Rt().FindObject("FightCam");
+    return fight != nullptr;
+  })) << "the fight never started";
+  Frames(90);
+  platform::SceneObject* giant = game_->Rt().FindObject("Giant");
+  ASSERT_TRUE(giant);
+  Image img = Capture("giant");
+  EXPECT_GT(img.Distinct(), 40) << "the image is blank";
+  // The giant's green body where the fight camera projects its chest.
+  Vec3 chest = Project(giant->Position() + Vec3{0, 3, 0});
+  ASSERT_GT(chest.z, 0) << "the giant is behind the fight camera";
+  auto giantGreen = [](Vec3 c) { return c.y > c.x + 0.05f && c.y > c.z + 0.08f; };
+  EXPECT_GT(img.Count(Around(chest, 40, 50), giantGreen), 300) << "no giant where it projects";
+  EXPECT_LT(img.Count({{0, 0}, {kW, 60}}, giantGreen), 200) << "giant colours where only track should be";
+  // The squad it fights stands in the same view.
+  game::Formation* f = game::Formation::Instance(game_->Rt());
+  ASSERT_TRUE(f && f->Owner().ChildCount() > 0);
+  Vec3 squad = Project(f->Owner().Position() + Vec3{0, 0.7f, 0});
+  EXPECT_GT(img.Count(Around(squad, 70, 60), SquadBlue), 100) << "no runners where the squad projects";
 }
 
 }  // namespace
