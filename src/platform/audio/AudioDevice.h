@@ -1,5 +1,6 @@
-// Where sound comes out. The audio system talks to one device; the null device below plays
-// nothing and records every request, which is what the headless game and the tests run on.
+// Where sound comes out. The audio system talks to one device; the null device
+// (backends/headless/NullAudioDevice.h) plays nothing and records every request, which is what
+// the headless game and the tests run on.
 #pragma once
 
 #include <cstdint>

@@ -181,7 +181,10 @@ class Runtime {
   // Checks parent links, child order and registry entries; for tests after structural changes.
   bool Validate(std::string* why = nullptr) const;
 
-  // --- internal: used by SceneObject and components ---
+  // The scene objects report their changes; nothing else calls these.
+ private:
+  friend class SceneObject;
+  friend class Component;
   void OnActiveChanged(SceneObject& obj);
   void OnComponentAttached(Component& c);
   void OnEnabledChanged(Component& c);

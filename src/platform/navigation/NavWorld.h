@@ -52,7 +52,10 @@ class NavWorld : public Subsystem {
 
   size_t AgentCount() const { return agents_.size(); }
 
-  // --- internal: used by NavAgent and Walkable ---
+  // The agents and pieces register themselves; nothing else calls these.
+ private:
+  friend class NavAgent;
+  friend class Walkable;
   void AddAgent(NavAgent& a);
   void RemoveAgent(NavAgent& a);
   void AddPiece(Walkable& w);

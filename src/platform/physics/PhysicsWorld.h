@@ -69,7 +69,11 @@ class PhysicsWorld : public Subsystem {
   // Checks the contact sets and the registration tables; for tests after structural changes.
   bool Validate(std::string* why = nullptr) const;
 
-  // --- internal: called by the components ---
+  // The components register themselves; nothing else calls these.
+ private:
+  friend class Body;
+  friend class TriggerVolume;
+  friend class TriggerVolume2D;
   void AddVolume(TriggerVolume& v);
   void RemoveVolume(TriggerVolume& v);
   void VolumeSwitchedOff(TriggerVolume& v);

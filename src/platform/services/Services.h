@@ -1,5 +1,6 @@
 // Services outside the engine proper: haptics, the advertising service, opening addresses,
-// the application's settings. Each is an interface with a test double beside it.
+// the application's settings. Each is an interface; its headless doubles are in
+// backends/headless/.
 #pragma once
 
 #include <functional>

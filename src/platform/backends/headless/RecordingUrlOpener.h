@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@ namespace platform {
 
 class Log;
 
+// Opens nothing: keeps the addresses it accepted, the headless default.
 class RecordingUrlOpener : public UrlOpener {
  public:
   explicit RecordingUrlOpener(Log& log) : log_(log) {}
