@@ -27,54 +27,61 @@ int CountNamed(Runtime& rt, const char* name) {
 }  // namespace
 
 TEST(StairFinale, ThePyramidClimbsTheCrownSetsOffConfettiAndTheStairWins) {
-  Game g(Twenty(MiniLevel(R"([{"prefab": "stairFinale", "z": 20}])", 12, 120)));
-  // A stale count from an earlier level must not decide the stars.
-  g.Store().Write(game::keys::kRemainingAgents, 3);
-  g.StartLevel(1);
-  g.TapToPlay();
-  auto& haptics = static_cast<platform::RecordingHaptics&>(g.rt.GetHaptics());
-  int vibrationsBefore = haptics.vibrations;
+  struct Case {
+    int runners;
+    const char* crownStep;  // the step of the top row
+    int figures;
+  };
+  for (Case c : {Case{12, "Step05", 15}, Case{90, "Step13", 91}}) {
+    SCOPED_TRACE(std::to_string(c.runners) + " runners");
+    Game g(Twenty(MiniLevel(R"([{"prefab": "stairFinale", "z": 20}])", c.runners, 120)));
+    // A stale count from an earlier level must not decide the stars.
+    g.Store().Write(game::keys::kRemainingAgents, 3);
+    g.StartLevel(1);
+    g.TapToPlay();
+    auto& haptics = static_cast<platform::RecordingHaptics&>(g.rt.GetHaptics());
+    int vibrationsBefore = haptics.vibrations;
 
-  SceneObject* crownStep = nullptr;
-  platform::Ref<SceneObject> trophy = g.rt.FindObject("Trophy");
-  ASSERT_TRUE(trophy);
-  const Vec3 trophyAt = trophy->Position();
-  Vec3 trophyLast = trophyAt;
-  int confettiBefore = 0, confettiAfter = 0;
-  for (int i = 0; i < 60 * 30 && g.rt.CurrentSceneName() == "Gameplay"; ++i) {
-    confettiBefore = CountNamed(g.rt, "Confetti");
-    if (trophy) trophyLast = trophy->Position();
-    g.Frames(1);
-    if (g.rt.CurrentSceneName() != "Gameplay") break;
-    confettiAfter = CountNamed(g.rt, "Confetti");
-    if (!crownStep && confettiAfter > confettiBefore) {
-      // The crowning figure has just landed: the step that took it lit up.
-      for (auto* s : g.rt.FindObjectsOfType<game::OnTriggerStairs>())
-        if (auto* colour = s->Owner().GetComponent<platform::AnimationController>();
-            colour && colour->IsEnabled())
-          crownStep = &s->Owner();
-      SceneObject* landed = g.rt.FindObject("Landed");
-      ASSERT_TRUE(landed);
-      bool crownLanded = false;
-      for (int k = 0; k < landed->ChildCount(); ++k)
-        crownLanded = crownLanded || landed->Child(k)->CompareTag("first");
-      EXPECT_TRUE(crownLanded) << "the crown stands on its step";
-      EXPECT_FALSE(trophy->GetComponent<platform::AnimationController>()->IsEnabled());
+    SceneObject* crownStep = nullptr;
+    platform::Ref<SceneObject> trophy = g.rt.FindObject("Trophy");
+    ASSERT_TRUE(trophy);
+    const Vec3 trophyAt = trophy->Position();
+    Vec3 trophyLast = trophyAt;
+    int confettiBefore = 0, confettiAfter = 0;
+    for (int i = 0; i < 60 * 30 && g.rt.CurrentSceneName() == "Gameplay"; ++i) {
+      confettiBefore = CountNamed(g.rt, "Confetti");
+      if (trophy) trophyLast = trophy->Position();
+      g.Frames(1);
+      if (g.rt.CurrentSceneName() != "Gameplay") break;
+      confettiAfter = CountNamed(g.rt, "Confetti");
+      if (!crownStep && confettiAfter > confettiBefore) {
+        // The crowning figure has just landed: the step that took it lit up.
+        for (auto* s : g.rt.FindObjectsOfType<game::OnTriggerStairs>())
+          if (auto* colour = s->Owner().GetComponent<platform::AnimationController>();
+              colour && colour->IsEnabled())
+            crownStep = &s->Owner();
+        SceneObject* landed = g.rt.FindObject("Landed");
+        ASSERT_TRUE(landed);
+        bool crownLanded = false;
+        for (int k = 0; k < landed->ChildCount(); ++k)
+          crownLanded = crownLanded || landed->Child(k)->CompareTag("first");
+        EXPECT_TRUE(crownLanded) << "the crown stands on its step";
+        EXPECT_FALSE(trophy->GetComponent<platform::AnimationController>()->IsEnabled());
+      }
     }
+    ASSERT_TRUE(crownStep) << "the crowning figure reached a step before the level ended";
+    EXPECT_EQ(crownStep->Name(), c.crownStep);
+    EXPECT_EQ(g.rt.CurrentSceneName(), "GameComplete");
+    EXPECT_EQ(g.Store().Read(game::keys::kLevelStatus), 1);
+    EXPECT_EQ(g.Store().Read(game::keys::kRemainingAgents), c.runners) << "this level's survivors";
+    EXPECT_EQ(g.Store().Read(game::keys::kLevel), 2);
+    // Every ordinary figure that landed vibrated; the crown gave the light pulse instead.
+    EXPECT_EQ(haptics.vibrations - vibrationsBefore, c.figures - 1);
+    // The landings nudged the trophy ahead and a little down before the level ended.
+    EXPECT_GT(trophyLast.z - trophyAt.z, 0.5f);
+    EXPECT_LT(trophyLast.y, trophyAt.y);
+    EXPECT_NEAR(trophyLast.x, trophyAt.x, 1e-4);
   }
-  ASSERT_TRUE(crownStep) << "the crowning figure reached a step before the level ended";
-  // 12 runners make 5 rows: the crown stops on the fifth step.
-  EXPECT_EQ(crownStep->Name(), "Step05");
-  EXPECT_EQ(g.rt.CurrentSceneName(), "GameComplete");
-  EXPECT_EQ(g.Store().Read(game::keys::kLevelStatus), 1);
-  EXPECT_EQ(g.Store().Read(game::keys::kRemainingAgents), 12) << "this level's survivors";
-  EXPECT_EQ(g.Store().Read(game::keys::kLevel), 2);
-  // Every ordinary figure that landed vibrated; the crown gave the light pulse instead.
-  EXPECT_EQ(haptics.vibrations - vibrationsBefore, 14);
-  // The landings nudged the trophy ahead and a little down before the level ended.
-  EXPECT_GT(trophyLast.z - trophyAt.z, 0.5f);
-  EXPECT_LT(trophyLast.y, trophyAt.y);
-  EXPECT_NEAR(trophyLast.x, trophyAt.x, 1e-4);
 }
 
 TEST(StairFinale, AStepNudgesItsObjectAndAsksForTheResultThreeTimes) {
