@@ -219,6 +219,8 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   blade.SetTag("GiantWeapon");
   blade.SetLocalPosition({0, 0, 2.2f});
   Box(blade, {0, 1, 0}, {1.4f, 2, 1.0f});
+  // The squad's runners die of this reach by their own reaction; a ring crowd's members need
+  // the giant's kill trigger on this same object.
   auto& dress = giant.AddComponent<game::GiantWeaponHandler>();
   for (int i = 0; i < 20; ++i) {
     char name[16];
