@@ -16,8 +16,9 @@ GiantWeaponHandler::Dress GiantWeaponHandler::DressFor(int level) {
   static constexpr bool kShield[21] = {false, false, false, false, false, false, false,
                                        false, false, false, false, true,  false, false,
                                        true,  false, false, true,  false, false, true};
+  // Levels 0 and 1 both wear the first weapon and helmet; a stored level below 0 does too.
   int item = level <= 1 ? 0 : level - 1;
-  if (level < 0 || level > 20) return {item < 0 ? 0 : item, item < 0 ? 0 : item, -1, false};
+  if (level < 0 || level > 20) return {item, item, -1, false};
   return {item, item, kBody[level], kShield[level]};
 }
 

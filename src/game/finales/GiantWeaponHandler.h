@@ -16,7 +16,8 @@ namespace game {
 class GiantWeaponHandler : public platform::Behaviour {
   SQ_COMPONENT(GiantWeaponHandler)
  public:
-  // What a level puts on the giant: list indices, and -1 for "unchanged".
+  // What a level puts on the giant: list indices (-1 for an unchanged body), and whether the
+  // shield takes its alternative material.
   struct Dress {
     int weapon;
     int helmet;
