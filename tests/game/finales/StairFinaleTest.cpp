@@ -42,7 +42,7 @@ TEST(StairFinale, ThePyramidClimbsTheCrownSetsOffConfettiAndTheStairWins) {
     auto& haptics = static_cast<platform::RecordingHaptics&>(g.rt.GetHaptics());
     int vibrationsBefore = haptics.vibrations;
 
-    SceneObject* crownStep = nullptr;
+    std::string crownStep;
     platform::Ref<SceneObject> trophy = g.rt.FindObject("Trophy");
     ASSERT_TRUE(trophy);
     const Vec3 trophyAt = trophy->Position();
@@ -54,12 +54,12 @@ TEST(StairFinale, ThePyramidClimbsTheCrownSetsOffConfettiAndTheStairWins) {
       g.Frames(1);
       if (g.rt.CurrentSceneName() != "Gameplay") break;
       confettiAfter = CountNamed(g.rt, "Confetti");
-      if (!crownStep && confettiAfter > confettiBefore) {
+      if (crownStep.empty() && confettiAfter > confettiBefore) {
         // The crowning figure has just landed: the step that took it lit up.
         for (auto* s : g.rt.FindObjectsOfType<game::OnTriggerStairs>())
           if (auto* colour = s->Owner().GetComponent<platform::AnimationController>();
               colour && colour->IsEnabled())
-            crownStep = &s->Owner();
+            crownStep = s->Owner().Name();
         SceneObject* landed = g.rt.FindObject("Landed");
         ASSERT_TRUE(landed);
         bool crownLanded = false;
@@ -69,8 +69,8 @@ TEST(StairFinale, ThePyramidClimbsTheCrownSetsOffConfettiAndTheStairWins) {
         EXPECT_FALSE(trophy->GetComponent<platform::AnimationController>()->IsEnabled());
       }
     }
-    ASSERT_TRUE(crownStep) << "the crowning figure reached a step before the level ended";
-    EXPECT_EQ(crownStep->Name(), c.crownStep);
+    ASSERT_FALSE(crownStep.empty()) << "the crowning figure reached a step before the level ended";
+    EXPECT_EQ(crownStep, c.crownStep);
     EXPECT_EQ(g.rt.CurrentSceneName(), "GameComplete");
     EXPECT_EQ(g.Store().Read(game::keys::kLevelStatus), 1);
     EXPECT_EQ(g.Store().Read(game::keys::kRemainingAgents), c.runners) << "this level's survivors";
