@@ -29,8 +29,10 @@
 #include "platform/navigation/NavAgent.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SolidGround.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshShape.h"
 #include "platform/ui/FillBar.h"
 #include "platform/ui/Image.h"
@@ -51,6 +53,7 @@ void SetUpFinaleLayers(Runtime& rt) {
   w.SetLayerCollision(kLayerFigure, kLayerRunner, false);
   w.SetLayerCollision(kLayerFigure, kLayerEncounter, false);
   w.SetLayerCollision(kLayerFigure, kLayerEnemy, false);
+  w.SetLayerCollision(kLayerFigure, kLayerGround, false);
 }
 
 namespace {
@@ -142,7 +145,12 @@ SceneObject& MakeStairFinale(Runtime& rt, SceneObject& level, const PlacedItem& 
   SceneObject& trophy = rt.CreateObject("Trophy", &root);
   trophy.SetLocalPosition({-5.5f, kRowRest * (kSteps - 1) + 0.78f, topZ + 1.5f});
   Shape(trophy, ShapeKind::Cylinder, {1.2f, 1.6f, 1.2f}, {1, 0.8f, 0.15f}, "trophy", {0, 0.8f, 0});
+  // The trophy turns on its stand until the crown reaches its step.
   auto& trophyAnim = trophy.AddComponent<platform::AnimationController>();
+  trophyAnim.AddClip({.name = "turn",
+                      .wrap = platform::ClipWrap::Loop,
+                      .tracks = {{.channel = platform::ClipChannel::Rotation,
+                                  .keys = {{0, {0, 0, 0}}, {3, {0, 360, 0}}}}}});
 
   for (int k = 1; k <= kSteps; ++k) {
     char name[16];
@@ -156,7 +164,13 @@ SceneObject& MakeStairFinale(Runtime& rt, SceneObject& level, const PlacedItem& 
     Box(step, {0, 0.8f - top / 2, 0}, {17, top, kStepDepth});
     Shape(step, ShapeKind::Box, {17, top, kStepDepth}, {0.75f, 0.78f, 0.85f}, "stair",
           {0, 0.8f - top / 2, 0});
-    step.AddComponent<platform::AnimationController>().SetEnabled(false);
+    // The step that takes the crown flashes gold.
+    auto& flash = step.AddComponent<platform::AnimationController>();
+    flash.AddClip({.name = "flash",
+                   .wrap = platform::ClipWrap::PingPong,
+                   .tracks = {{.channel = platform::ClipChannel::Colour,
+                               .keys = {{0, {0.75f, 0.78f, 0.85f}}, {0.4f, {1, 0.8f, 0.15f}}}}}});
+    flash.SetEnabled(false);
     auto& stairs = step.AddComponent<game::OnTriggerStairs>();
     stairs.anim = &trophyAnim;
     stairs.giant = &trophy;
@@ -175,11 +189,40 @@ SceneObject& MakeStairFinale(Runtime& rt, SceneObject& level, const PlacedItem& 
 
 namespace {
 
-// Twenty weapons and helmets, so no two levels dress the giant alike.
-constexpr ShapeKind kWeaponLooks[] = {ShapeKind::Box, ShapeKind::Cylinder, ShapeKind::Cone,
-                                      ShapeKind::Capsule};
-constexpr Vec3 kWeaponColours[] = {
-    {0.7f, 0.7f, 0.75f}, {0.55f, 0.35f, 0.2f}, {0.9f, 0.75f, 0.2f}, {0.3f, 0.3f, 0.35f}, {0.6f, 0.1f, 0.1f}};
+// Twenty weapons and helmets, so no two levels dress the giant alike: eight weapon shapes in
+// three metals, six helmet shapes in metals of their own.
+constexpr ShapeKind kWeaponKinds[] = {ShapeKind::Sword, ShapeKind::Axe,  ShapeKind::Hammer,  ShapeKind::Spear,
+                                      ShapeKind::Mace,  ShapeKind::Club, ShapeKind::Trident, ShapeKind::Halberd};
+constexpr Vec3 kWeaponSizes[] = {{0.3f, 1.3f, 0.08f}, {0.5f, 1.2f, 0.1f}, {0.5f, 0.9f, 0.3f},  {0.2f, 1.8f, 0.2f},
+                                 {0.4f, 1.0f, 0.4f},  {0.3f, 1.1f, 0.3f}, {0.45f, 1.7f, 0.1f}, {0.5f, 1.8f, 0.1f}};
+constexpr ShapeKind kHelmetKinds[] = {ShapeKind::HelmetRound,  ShapeKind::HelmetHorned, ShapeKind::HelmetCrested,
+                                      ShapeKind::HelmetSpiked, ShapeKind::HelmetWinged, ShapeKind::HelmetCrown};
+
+struct GiantMaterials {
+  int metals[3];
+  int bodies[2];
+  int shield;
+};
+
+// Defined by name, so building the scene again finds the same entries.
+GiantMaterials DefineGiantMaterials(Runtime& rt) {
+  platform::MaterialTable& m = platform::Materials(rt);
+  GiantMaterials g{};
+  g.metals[0] = m.Define({.name = "steel", .colour = {0.72f, 0.74f, 0.8f}, .shine = 0.7f});
+  g.metals[1] = m.Define({.name = "gold", .colour = {1, 0.8f, 0.2f}, .shine = 0.8f});
+  g.metals[2] = m.Define({.name = "darkIron", .colour = {0.25f, 0.25f, 0.3f}, .shine = 0.4f});
+  g.bodies[0] = m.Define({.name = "giantRed", .colour = {0.75f, 0.2f, 0.15f}});
+  g.bodies[1] = m.Define({.name = "giantStone",
+                          .colour = {0.5f, 0.5f, 0.55f},
+                          .pattern = platform::MaterialPattern::Checker,
+                          .patternColour = {0.35f, 0.35f, 0.4f}});
+  g.shield = m.Define({.name = "shieldGold",
+                       .colour = {1, 0.8f, 0.2f},
+                       .shine = 0.8f,
+                       .pattern = platform::MaterialPattern::Bands,
+                       .patternColour = {0.6f, 0.1f, 0.1f}});
+  return g;
+}
 
 }  // namespace
 
@@ -222,29 +265,36 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   // The squad's runners die of this reach by their own reaction; a ring crowd's members need
   // the giant's kill trigger on this same object.
   auto& dress = giant.AddComponent<game::GiantWeaponHandler>();
+  GiantMaterials mats = DefineGiantMaterials(rt);
   for (int i = 0; i < 20; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "Weapon%02d", i);
     SceneObject& w = rt.CreateObject(name, &holder);
-    w.SetLocalPosition({1.4f, 2.4f, 1.2f});
-    w.SetLocalEulerAngles({70, 0, 0});
-    Shape(w, kWeaponLooks[i % 4], {0.35f, 2.4f + 0.1f * static_cast<float>(i % 5), 0.35f},
-          kWeaponColours[i % 5], "");
+    Vec3 size = kWeaponSizes[i % 8];
+    MeshShape& weapon = Shape(w, kWeaponKinds[i % 8], size, {1, 1, 1}, "");
+    weapon.material = mats.metals[(i / 8) % 3];
+    weapon.socket = platform::FigureSocket::HandRight;
+    // The grip in the hand.
+    w.SetLocalPosition({0, size.y * 0.45f, 0});
     w.SetActive(false);
     dress.weapons.emplace_back(&w);
     std::snprintf(name, sizeof name, "Helmet%02d", i);
     SceneObject& h = rt.CreateObject(name, &giant);
-    h.SetLocalPosition({0, 4.9f, 0});
-    Shape(h, i % 2 ? ShapeKind::Sphere : ShapeKind::Cone,
-          {1.1f, 0.7f + 0.05f * static_cast<float>(i % 4), 1.1f}, kWeaponColours[(i + 2) % 5], "");
+    MeshShape& helmet = Shape(h, kHelmetKinds[i % 6], {0.36f, 0.3f, 0.36f}, {1, 1, 1}, "");
+    helmet.material = mats.metals[(i / 6 + 1) % 3];
+    helmet.socket = platform::FigureSocket::Head;
+    h.SetLocalPosition({0, 0.06f, 0});
     h.SetActive(false);
     dress.helmets.emplace_back(&h);
   }
   SceneObject& shield = rt.CreateObject("Shield", &giant);
-  shield.SetLocalPosition({-1.3f, 2.2f, 0.9f});
-  dress.shield = &Shape(shield, ShapeKind::Cylinder, {1.8f, 0.2f, 1.8f}, {0.5f, 0.5f, 0.55f}, "");
-  shield.SetLocalEulerAngles({90, 0, 0});
+  MeshShape& shieldShape = Shape(shield, ShapeKind::Shield, {0.55f, 0.7f, 0.1f}, {0.55f, 0.55f, 0.6f}, "");
+  shieldShape.socket = platform::FigureSocket::HandLeft;
+  shield.SetLocalPosition({0, 0.2f, 0.05f});
   shield.SetActive(false);
+  dress.shield = &shieldShape;
+  dress.giantMat = {mats.bodies[0], mats.bodies[1]};
+  dress.shieldMaterial = mats.shield;
   dress.giantBody = &body;
 
   SceneObject& attack = rt.CreateObject("AttackTrigger", &giant);
@@ -270,7 +320,13 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   target.AddComponent<game::AnimationDestination>().crowd = links.squad;
   SceneObject& targetMark = rt.CreateObject("TargetMark", &target);
   Shape(targetMark, ShapeKind::Cylinder, {3, 0.05f, 3}, {1, 0.85f, 0.2f}, "landingMark");
+  // The mark swells and settles when the body lands on it.
   auto& markAnim = targetMark.AddComponent<platform::AnimationController>();
+  markAnim.AddClip({.name = "swell",
+                    .wrap = platform::ClipWrap::PingPong,
+                    .tracks = {{.channel = platform::ClipChannel::Scale,
+                                .keys = {{0, {1, 1, 1}}, {0.5f, {1.6f, 1, 1.6f}}},
+                                .relative = true}}});
   markAnim.SetEnabled(false);
   SceneObject& confetti = rt.CreateObject("LandingConfetti", &target);
   Shape(confetti, ShapeKind::Box, {4, 0.2f, 4}, {0.3f, 0.9f, 0.5f}, "effect", {0, 1.5f, 0});
@@ -288,6 +344,7 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   auto& ground = strip.AddComponent<game::OnTriggerStairsGround>();
   ground.anim = &markAnim;
   ground.confetti = &confetti;
+  platform::MakeSolidGround(rt, &root, {0, 0, 170}, 40, 300, 4, kLayerGround);
   SceneObject& stripFloor = rt.CreateObject("LandingFloor", &root);
   stripFloor.SetLocalPosition({0, 0, 170});
   Shape(stripFloor, ShapeKind::Box, {layout.width, 0.2f, 300}, {0.85f, 0.88f, 0.92f}, "track", {0, -0.1f, 0});
@@ -295,7 +352,13 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   // Cameras: the fight from behind the squad, the body above the squad from the side, the throw.
   SceneObject* mainCam = rt.FindObject("CameraRig");
   SceneObject& fightCam = CameraRig(rt, root, "FightCam", {0, 11, -12}, {0, 1, 8}, false);
-  fightCam.AddComponent<platform::AnimationController>().SetEnabled(false);
+  // Once the fight is on, the fight camera draws back and up to take in the whole arena.
+  auto& dolly = fightCam.AddComponent<platform::AnimationController>();
+  dolly.AddClip({.name = "drawBack",
+                 .tracks = {{.channel = platform::ClipChannel::Position,
+                             .keys = {{0, {0, 0, 0}}, {2.5f, {0, 3, -4}}},
+                             .relative = true}}});
+  dolly.SetEnabled(false);
   fightCam.AddComponent<game::OnEnableGiantCamController>();
   SceneObject& thirdCam = CameraRig(rt, root, "ThirdCam", {12, 5, 0}, {0, 2.5f, 0}, false);
   SceneObject& throwCam = CameraRig(rt, root, "ThrowCam", {0, 12, -12}, {0, 0, 6}, false);

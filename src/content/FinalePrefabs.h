@@ -8,8 +8,8 @@
 
 namespace content {
 
-// Pyramid figures never test each other, the squad or the encounter triggers.
-inline constexpr int kLayerFigure = 11;
+// Pyramid figures never test each other, the squad, the encounter triggers or the ground.
+inline constexpr int kLayerFigure = 12;
 void SetUpFinaleLayers(platform::Runtime& rt);
 
 // The stair finale at `item.z`: the trigger that stops the run and builds the pyramid, the

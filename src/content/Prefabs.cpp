@@ -28,6 +28,7 @@
 #include "platform/navigation/Walkable.h"
 #include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SolidGround.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshShape.h"
@@ -48,6 +49,8 @@ using platform::Vec3;
 
 void SetUpLayers(Runtime& rt) {
   rt.Physics().SetLayerCollision(kLayerRunner, kLayerRunner, false);
+  for (int layer : {kLayerRunner, kLayerEnemy, kLayerGround})
+    rt.Physics().SetLayerCollision(kLayerGround, layer, false);
   SetUpEncounterLayers(rt);
   SetUpFinaleLayers(rt);
 }
@@ -237,6 +240,9 @@ void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& layout) {
   auto& walk = floor.AddComponent<platform::Walkable>();
   walk.width = layout.width;
   walk.length = lengthAll;
+  // A thrown body comes down on solid ground, also just off the track's edges and ends.
+  platform::MakeSolidGround(rt, &level, {0, 0, lengthAll / 2 - 10}, layout.width + 20, lengthAll + 20, 4,
+                            kLayerGround);
 
   for (int side = -1; side <= 1; side += 2) {
     SceneObject& wall = rt.CreateObject(side < 0 ? "LeftWall" : "RightWall", &level);

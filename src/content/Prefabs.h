@@ -25,6 +25,8 @@ namespace content {
 inline constexpr int kLayerDefault = 0;
 inline constexpr int kLayerRunner = 8;
 inline constexpr int kLayerEnemy = 9;
+// The solid ground under the track: only what is thrown meets it, never the runners on the floor.
+inline constexpr int kLayerGround = 11;
 void SetUpLayers(platform::Runtime& rt);
 
 // Effect templates spawned by hurdles, gates and the finish.

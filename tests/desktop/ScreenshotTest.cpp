@@ -12,7 +12,12 @@
 #include "game/control/RunningPlayer.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
+#include "platform/animation/SkinnedMesh.h"
+#include "platform/backends/gles/GlRenderer.h"
+#include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshShape.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 #include "sim/Session.h"
@@ -258,17 +263,197 @@ TEST_F(ScreenshotTest, TheGiantFightsTheSquad) {
   ASSERT_TRUE(giant);
   Image img = Capture("giant");
   EXPECT_GT(img.Distinct(), 40) << "the image is blank";
-  // The giant's green body where the fight camera projects its chest.
-  Vec3 chest = Project(giant->Position() + Vec3{0, 3, 0});
+  // The giant's body, in the material its level gives it (level 3: checkered stone), where the
+  // fight camera projects its chest.
+  auto* body = giant->GetComponent<platform::SkinnedMesh>();
+  ASSERT_TRUE(body);
+  const platform::Material* stone = platform::Materials(game_->Rt()).Get(body->material);
+  ASSERT_TRUE(stone) << "level 3 dresses the giant in a body material";
+  EXPECT_EQ(stone->name, "giantStone");
+  Vec3 chest = Project(giant->Position() + Vec3{0, 2, 0});
   ASSERT_GT(chest.z, 0) << "the giant is behind the fight camera";
-  auto giantGreen = [](Vec3 c) { return c.y > c.x + 0.05f && c.y > c.z + 0.08f; };
-  EXPECT_GT(img.Count(Around(chest, 40, 50), giantGreen), 300) << "no giant where it projects";
-  EXPECT_LT(img.Count({{0, 0}, {kW, 60}}, giantGreen), 200) << "giant colours where only track should be";
+  // Grey of either shade of the checks, lit or in shade: the track is lighter, runners blue.
+  auto stoneGrey = [](Vec3 c) {
+    return c.x > 0.12f && c.x < 0.62f && std::fabs(c.x - c.y) < 0.06f && c.z - c.x > -0.02f &&
+           c.z - c.x < 0.12f;
+  };
+  EXPECT_GT(img.Count(Around(chest, 30, 40), stoneGrey), 300) << "no giant where it projects";
+  Vec3 beside = Project(giant->Position() + Vec3{3.5f, 2, 0});
+  EXPECT_LT(img.Count(Around(beside, 20, 40), stoneGrey), 40) << "giant colours where only track should be";
+  // Its weapon: the level's hammer in steel, held up by the giant.
+  platform::SceneObject* weapon = giant->FindChild("WeaponHolder")->FindChild("Weapon02");
+  ASSERT_TRUE(weapon && weapon->ActiveSelf());
+  EXPECT_EQ(weapon->GetComponent<platform::MeshShape>()->kind, platform::ShapeKind::Hammer);
   // The squad it fights stands in the same view.
   game::Formation* f = game::Formation::Instance(game_->Rt());
   ASSERT_TRUE(f && f->Owner().ChildCount() > 0);
   Vec3 squad = Project(f->Owner().Position() + Vec3{0, 0.7f, 0});
   EXPECT_GT(img.Count(Around(squad, 70, 60), SquadBlue), 100) << "no runners where the squad projects";
+}
+
+// A small scene drawn straight by the renderer: a camera at the origin looking along +z and
+// whatever the case puts in front of it.
+class SceneDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    target_ = std::make_unique<platform::GlOffscreen>(kW, kH);
+    ASSERT_TRUE(target_->Complete());
+    renderer_ = std::make_unique<platform::GlRenderer>(rt_, g_font);
+    ASSERT_TRUE(renderer_->Ok()) << renderer_->Error();
+    renderer_->SetTarget(target_->Framebuffer(), kW, kH);
+    rt_.CreateObject("Eye").AddComponent<platform::Camera>();
+  }
+  Image Draw(const std::string& name) {
+    renderer_->Draw(1.0f / 60);
+    Image img{renderer_->ReadPixels()};
+    const char* dir = std::getenv("SQUADRUN_SHOT_DIR");
+    std::string path = (dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + name + ".png";
+    std::string error;
+    EXPECT_TRUE(desktop::WritePng(path, kW, kH, img.px, error)) << error;
+    return img;
+  }
+  Vec3 Project(Vec3 world) { return platform::Camera::Main(rt_)->WorldToScreen(world); }
+  static auto Near(Vec3 want, float tolerance = 0.06f) {
+    return [=](Vec3 c) { return Diff(c, want) < tolerance; };
+  }
+
+  platform::Runtime rt_;
+  std::unique_ptr<platform::GlOffscreen> target_;
+  std::unique_ptr<platform::GlRenderer> renderer_;
+};
+
+TEST_F(SceneDrawTest, SwappingAMaterialRedrawsTheShapeAndTheFigureInIt) {
+  using platform::Material;
+  auto& table = platform::Materials(rt_);
+  int red = table.Define({.name = "flatRed", .colour = {1, 0, 0}, .emissive = 1});
+  int blue = table.Define({.name = "flatBlue", .colour = {0, 0, 1}, .emissive = 1});
+  int checks = table.Define({.name = "checks",
+                             .colour = {1, 1, 0},
+                             .emissive = 1,
+                             .pattern = platform::MaterialPattern::Checker,
+                             .patternColour = {0, 1, 1},
+                             .patternScale = 4});
+  platform::SceneObject& box = rt_.CreateObject("Box");
+  box.SetPosition({-1.2f, 0, 6});
+  auto& shape = box.AddComponent<platform::MeshShape>(platform::ShapeKind::Box, Vec3{1.6f, 1.6f, 1.6f},
+                                                      Vec3{0.2f, 0.8f, 0.2f});
+  platform::SceneObject& body = rt_.CreateObject("Body");
+  body.SetPosition({1.4f, -1.1f, 6});
+  auto& mesh = body.AddComponent<platform::SkinnedMesh>();
+  mesh.size = {1.6f, 1.6f, 1.6f};
+  PixelRect boxRect = Around(Project(box.Position()), 25, 25);
+  PixelRect bodyRect = Around(Project(body.Position() + Vec3{0, 1.1f, 0}), 60, 130);
+
+  struct Case {
+    const char* name;
+    int boxMaterial, bodyMaterial;
+    Vec3 boxWant;  // every pixel near the box's centre
+    Vec3 bodyWant;
+    int bodyAtLeast;  // pixels of that colour around the figure (its clothes, not its skin)
+  };
+  const Case cases[] = {
+      {"red", red, red, {1, 0, 0}, {1, 0, 0}, 400},
+      {"swapped to blue", blue, blue, {0, 0, 1}, {0, 0, 1}, 400},
+      {"mixed", red, blue, {1, 0, 0}, {0, 0, 1}, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shape.material = c.boxMaterial;
+    mesh.material = c.bodyMaterial;
+    Image img = Draw(std::string("material-") + c.name);
+    int area = static_cast<int>(boxRect.Size().x * boxRect.Size().y);
+    EXPECT_EQ(img.Count(boxRect, Near(c.boxWant)), area) << "the box is not in its material";
+    EXPECT_GT(img.Count(bodyRect, Near(c.bodyWant)), c.bodyAtLeast) << "the figure is not in its material";
+    EXPECT_GT(img.Count(bodyRect, [](Vec3 p) { return p.x > 0.55f && p.y > 0.45f && p.x - p.z > 0.1f; }), 200)
+        << "the figure's head and hands keep their colour";
+  }
+  // No material: the box's own colour, lit, neither red nor blue.
+  shape.material = 0;
+  Image own = Draw("material-none");
+  EXPECT_EQ(own.Count(boxRect, Near({1, 0, 0}, 0.3f)), 0);
+  EXPECT_GT(own.Count(boxRect, [](Vec3 c) { return c.y > c.x + 0.2f && c.y > c.z + 0.2f; }), 2000);
+  // A checker shows both of its colours.
+  shape.material = checks;
+  Image checked = Draw("material-checks");
+  PixelRect wide = Around(Project(box.Position()), 60, 60);
+  EXPECT_GT(checked.Count(wide, Near({1, 1, 0})), 800);
+  EXPECT_GT(checked.Count(wide, Near({0, 1, 1})), 800);
+}
+
+TEST_F(SceneDrawTest, ABodyShapedAsAPrimitiveIsDrawnAsOneAndAnUnknownShapeAsAFigure) {
+  int red = platform::Materials(rt_).Define({.name = "flatRed", .colour = {1, 0, 0}, .emissive = 1});
+  platform::SceneObject& crate = rt_.CreateObject("Crate");
+  crate.SetPosition({0, -1, 6});
+  auto& mesh = crate.AddComponent<platform::SkinnedMesh>();
+  mesh.shape = "box";
+  mesh.size = {2, 2, 2};
+  mesh.material = red;
+  // The box stands on the object's origin: solid red from its foot to its top.
+  Vec3 centre = Project(crate.Position() + Vec3{0, 1, 0});
+  PixelRect core = Around(centre, 40, 40);
+  int area = static_cast<int>(core.Size().x * core.Size().y);
+  EXPECT_EQ(Draw("body-box").Count(core, Near({1, 0, 0})), area);
+  mesh.shape = "dragon";
+  Image figure = Draw("body-unknown");
+  // Clothes in the material, legs a shade darker, around the hips.
+  int red1 = figure.Count(core, [](Vec3 c) { return c.x > 0.6f && c.y < 0.1f && c.z < 0.1f; });
+  EXPECT_GT(red1, area / 10) << "no figure drawn";
+  EXPECT_LT(red1, area * 9 / 10) << "still a box";
+  Draw("body-unknown-again");
+  EXPECT_EQ(rt_.GetLog().CountContaining("unknown shape \"dragon\""), 1u);
+}
+
+TEST_F(SceneDrawTest, WeaponsAndHelmetsAreDrawnAndRideOnTheFigure) {
+  auto& table = platform::Materials(rt_);
+  int gold = table.Define({.name = "gold", .colour = {1, 0.8f, 0}, .emissive = 1});
+  int green = table.Define({.name = "green", .colour = {0, 1, 0}, .emissive = 1});
+  // A sword standing on its own: its blade in its material and its grip in wood, over less than
+  // its bounding box (it is not drawn as one block).
+  platform::SceneObject& sword = rt_.CreateObject("Sword");
+  sword.SetPosition({-1.5f, 0, 6});
+  auto& blade =
+      sword.AddComponent<platform::MeshShape>(platform::ShapeKind::Sword, Vec3{0.8f, 3, 0.2f}, Vec3{1, 1, 1});
+  blade.material = gold;
+  // A figure holding a hammer and wearing a horned helmet.
+  platform::SceneObject& giant = rt_.CreateObject("Giant");
+  giant.SetPosition({1.2f, -1.5f, 6});
+  giant.AddComponent<platform::SkinnedMesh>().size = {2, 2, 2};
+  platform::SceneObject& hammer = rt_.CreateObject("Hammer", &giant);
+  auto& head = hammer.AddComponent<platform::MeshShape>(platform::ShapeKind::Hammer, Vec3{0.5f, 0.9f, 0.3f},
+                                                        Vec3{1, 1, 1});
+  head.material = green;
+  head.socket = platform::FigureSocket::HandRight;
+  hammer.SetLocalPosition({0, 0.4f, 0});
+  platform::SceneObject& helmet = rt_.CreateObject("Helmet", &giant);
+  auto& shell = helmet.AddComponent<platform::MeshShape>(platform::ShapeKind::HelmetHorned,
+                                                         Vec3{0.4f, 0.3f, 0.4f}, Vec3{1, 1, 1});
+  shell.material = gold;
+  shell.socket = platform::FigureSocket::Head;
+  helmet.SetLocalPosition({0, 0.07f, 0});
+
+  Image img = Draw("weapons");
+  Vec3 swordAt = Project(sword.Position());
+  Vec3 swordTop = Project(sword.Position() + Vec3{0, 1.5f, 0});
+  PixelRect swordBox =
+      Around(swordAt, (Project(sword.Position() + Vec3{0.4f, 0, 0}).x - swordAt.x), swordTop.y - swordAt.y);
+  int swordArea = static_cast<int>(swordBox.Size().x * swordBox.Size().y);
+  int golden = img.Count(swordBox, Near({1, 0.8f, 0}));
+  EXPECT_GT(golden, swordArea / 6) << "no blade";
+  EXPECT_LT(golden, swordArea * 2 / 3) << "the sword fills its whole box: drawn as a block";
+  EXPECT_GT(img.Count(swordBox, [](Vec3 c) { return c.x > c.y && c.y > c.z && c.x < 0.7f && c.z < 0.3f; }),
+            30)
+      << "no wooden grip";
+  // The hammer and helmet are where the figure's hand and head are, not at the giant's feet.
+  Vec3 giantHead = Project(giant.Position() + Vec3{0, 2.5f, 0});
+  EXPECT_GT(img.Count(Around(giantHead, 50, 40), Near({1, 0.8f, 0})), 100) << "no helmet on the head";
+  PixelRect aroundGiant = Around(Project(giant.Position() + Vec3{0, 1.4f, 0}), 110, 130);
+  int hammerPixels = img.Count(aroundGiant, Near({0, 1, 0}));
+  EXPECT_GT(hammerPixels, 150) << "no hammer in the giant's hand";
+  EXPECT_EQ(img.Count(Around(Project(giant.Position()), 40, 6), Near({0, 1, 0})), 0)
+      << "the hammer is drawn at the giant's origin";
+  // A hidden attachment is not drawn.
+  hammer.SetActive(false);
+  EXPECT_EQ(Draw("weapons-hidden").Count(aroundGiant, Near({0, 1, 0})), 0);
 }
 
 }  // namespace

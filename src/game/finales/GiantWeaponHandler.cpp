@@ -45,7 +45,7 @@ void GiantWeaponHandler::OnStart() {
       RT().GetLog().Warning("GiantWeaponHandler on \"" + Owner().Name() + "\": no body material at index " +
                             std::to_string(d.bodyMaterial));
   }
-  (void)d.shieldMaterial;  // FIXME shield material after the engine merge
+  if (d.shieldMaterial && shield) shield->material = shieldMaterial;
   if (store.Read(keys::kLevel) >= 11 && shield) shield->Owner().SetActive(true);
 }
 

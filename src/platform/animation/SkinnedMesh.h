@@ -15,9 +15,12 @@ class SkinnedMesh final : public Component {
  public:
   SkinnedMesh() = default;
 
-  // Index into the renderer's material list; content swaps it to re-dress a character.
+  // Index into the runtime's MaterialTable (platform/render/Material.h); 0 draws `colour`.
+  // Content swaps it at run time to re-dress a character.
   int material = 0;
-  // A procedural body the renderer knows how to build ("capsule", "box", "humanoid"...).
+  // "humanoid": the jointed figure posed by the controller above; a primitive's name ("box",
+  // "capsule", "sphere", "cylinder", "cone") draws that shape at `size` instead. The renderer
+  // logs an unknown name once and draws the figure.
   std::string shape = "humanoid";
   Vec3 colour{1, 1, 1};
   Vec3 size{1, 1, 1};

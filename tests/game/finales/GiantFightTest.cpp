@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/NullAudioDevice.h"
 #include "platform/physics/Body.h"
+#include "platform/render/MeshShape.h"
 #include "platform/ui/FillBar.h"
 
 using namespace gametest;
@@ -43,10 +44,12 @@ TEST(GiantFight, TheGiantIsDressedForTheLevel) {
     int level;
     int item;
     bool shield;
+    int bodyMaterial;     // index into giantMat, -1 for the body's own
+    bool shieldMaterial;  // the alternative shield material
   };
   // Level 1 keeps its materials and has no shield; 11 has both materials and the shield;
   // 12 shows the shield in its own material.
-  for (Case c : {Case{1, 0, false}, Case{11, 10, true}, Case{12, 11, true}}) {
+  for (Case c : {Case{1, 0, false, -1, false}, Case{11, 10, true, 0, true}, Case{12, 11, true, -1, false}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     Game g(ArenaLevel(20));
     g.StartLevel(c.level);
@@ -60,6 +63,12 @@ TEST(GiantFight, TheGiantIsDressedForTheLevel) {
     EXPECT_EQ(ActiveIndex(*giant->FindChild("WeaponHolder"), "Weapon"), c.item);
     EXPECT_EQ(ActiveIndex(*giant, "Helmet"), c.item);
     EXPECT_EQ(giant->FindChild("Shield")->ActiveSelf(), c.shield);
+    ASSERT_EQ(dress->giantMat.size(), 2u);
+    EXPECT_NE(dress->giantMat[0], dress->giantMat[1]);
+    int body = giant->GetComponent<platform::SkinnedMesh>()->material;
+    EXPECT_EQ(body, c.bodyMaterial < 0 ? 0 : dress->giantMat[static_cast<size_t>(c.bodyMaterial)]);
+    EXPECT_EQ(dress->shield->material, c.shieldMaterial ? dress->shieldMaterial : 0);
+    EXPECT_NE(dress->shieldMaterial, 0);
   }
 }
 

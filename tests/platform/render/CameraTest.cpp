@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
@@ -96,6 +97,56 @@ TEST(CameraMain, PrefersTheTaggedCameraThenTheFirstEnabledOne) {
   EXPECT_EQ(Camera::Main(rt), nullptr);
   rig.SetActive(true);
   EXPECT_EQ(Camera::Main(rt), &tagged);
+}
+
+}  // namespace
+
+namespace {
+
+// Rigs switched by activation: the drawn camera is the one Main picks, and projections follow it.
+TEST(CameraRigs, MainFollowsActivationAndEachRigProjectsFromItsOwnPlacement) {
+  Runtime rt;
+  SceneObject& run = rt.CreateObject("RunCam");
+  run.SetTag("MainCamera");
+  run.SetPosition({0, 5, -10});
+  Camera& runCam = run.AddComponent<Camera>();
+  SceneObject& fight = rt.CreateObject("FightCam");
+  fight.SetPosition({8, 3, 20});
+  fight.SetEulerAngles({0, -90, 0});  // looking along -x
+  Camera& fightCam = fight.AddComponent<Camera>();
+  fight.SetActive(false);
+  SceneObject& third = rt.CreateObject("ThirdCam");
+  Camera& thirdCam = third.AddComponent<Camera>();
+  third.SetActive(false);
+
+  struct Case {
+    const char* step;
+    std::function<void()> change;
+    Camera* expected;
+  };
+  const Case cases[] = {
+      {"only the running rig is on", [] {}, &runCam},
+      {"fight rig on too: the tagged one wins", [&] { fight.SetActive(true); }, &runCam},
+      {"running rig off", [&] { run.SetActive(false); }, &fightCam},
+      {"fight camera disabled", [&] { fightCam.SetEnabled(false); }, nullptr},
+      {"third rig on", [&] { third.SetActive(true); }, &thirdCam},
+      {"fight camera enabled again: creation order", [&] { fightCam.SetEnabled(true); }, &fightCam},
+      {"back to running", [&] { run.SetActive(true); }, &runCam},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    c.change();
+    EXPECT_EQ(Camera::Main(rt), c.expected);
+  }
+  // The same point lands in the middle of the fight rig's view and far off the running rig's.
+  Vec3 p{0, 3, 20};
+  Vec3 onFight = fightCam.WorldToScreen(p);
+  EXPECT_NEAR(onFight.x, 225, 1e-2f);
+  EXPECT_NEAR(onFight.y, 400, 1e-2f);
+  EXPECT_NEAR(onFight.z, 8, 1e-4f);
+  Vec3 onRun = runCam.WorldToScreen(p);
+  EXPECT_NEAR(onRun.z, 30, 1e-4f);
+  EXPECT_LT(onRun.y, 400);
 }
 
 }  // namespace

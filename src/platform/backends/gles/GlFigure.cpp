@@ -38,6 +38,21 @@ void Segment(const Mat4& frame, Vec3 from, Vec3 dir, float length, float thick, 
   Mat4 local = Mat4::Trs(from + dir * (length * 0.5f), FromUp(dir), {thick, length + thick, thick});
   out.push_back({ShapeKind::Capsule, frame * local, colour});
 }
+// A held prop's frame at the hand: +y across the forearm, turned a quarter up from it about the
+// figure's sideways axis (forward while the arm hangs), +z along the forearm.
+Mat4 HandFrame(Vec3 at, Vec3 fore) {
+  Vec3 y = Vec3{fore.x, fore.z, -fore.y}.Normalized();
+  Vec3 x = Cross(y, fore).Normalized();
+  Vec3 z = Cross(x, y);
+  Mat4 r;
+  const Vec3 cols[4] = {x, y, z, at};
+  for (int c = 0; c < 4; ++c) {
+    r.At(0, c) = cols[c].x;
+    r.At(1, c) = cols[c].y;
+    r.At(2, c) = cols[c].z;
+  }
+  return r;
+}
 }  // namespace
 
 const char* FigureParameter(FigureState s) {
@@ -191,7 +206,8 @@ FigurePose FigureAnimator::Pose() const {
   return pose;
 }
 
-void BuildFigure(const FigurePose& p, const Mat4& root, Vec3 colour, std::vector<FigurePart>& out) {
+void BuildFigure(const FigurePose& p, const Mat4& root, Vec3 colour, std::vector<FigurePart>& out,
+                 FigureSockets* sockets) {
   constexpr float kHip = 0.68f, kThigh = 0.34f, kShin = 0.32f, kUpperArm = 0.25f, kForearm = 0.24f;
   Vec3 dark = colour * 0.7f;
   Vec3 skin{0.98f, 0.82f, 0.68f};
@@ -199,7 +215,13 @@ void BuildFigure(const FigurePose& p, const Mat4& root, Vec3 colour, std::vector
   Mat4 pelvis = body * Mat4::Translation({0, kHip, 0}) * Mat4::Rotation(Quat::AngleAxis(p.twist, {0, 1, 0})) *
                 Mat4::Rotation(Quat::AngleAxis(p.lean, {1, 0, 0}));
   out.push_back({ShapeKind::Capsule, pelvis * Mat4::Trs({0, 0.22f, 0}, {}, {0.34f, 0.5f, 0.24f}), colour});
-  out.push_back({ShapeKind::Sphere, pelvis * Mat4::Trs({0, 0.58f, 0}, {}, {0.28f, 0.28f, 0.28f}), skin});
+  out.push_back(
+      {ShapeKind::Sphere, pelvis * Mat4::Trs({0, 0.58f, 0}, {}, {0.28f, 0.28f, 0.28f}), skin, true});
+  if (sockets) {
+    sockets->head = pelvis * Mat4::Translation({0, 0.58f, 0});
+    // Facing back, between the shoulder blades: +z of the frame points away from the body.
+    sockets->back = pelvis * Mat4::Trs({0, 0.32f, -0.13f}, Quat::AngleAxis(180, {0, 1, 0}), {1, 1, 1});
+  }
   // Hips sit on the body, not the leaning torso, so a lean bends at the waist.
   Mat4 hips = body * Mat4::Translation({0, kHip, 0});
   for (int side = -1; side <= 1; side += 2) {
@@ -216,8 +238,12 @@ void BuildFigure(const FigurePose& p, const Mat4& root, Vec3 colour, std::vector
     Vec3 sAt{side * 0.2f, 0.4f, 0};
     Vec3 upper = LimbDir(shoulder, spread, static_cast<float>(side));
     Segment(pelvis, sAt, upper, kUpperArm, 0.1f, colour, out);
-    Segment(pelvis, sAt + upper * kUpperArm, LimbDir(shoulder + elbow, spread, static_cast<float>(side)),
-            kForearm, 0.09f, skin, out);
+    Vec3 elbowAt = sAt + upper * kUpperArm;
+    Vec3 fore = LimbDir(shoulder + elbow, spread, static_cast<float>(side));
+    Segment(pelvis, elbowAt, fore, kForearm, 0.09f, skin, out);
+    out.back().skin = true;
+    if (sockets)
+      (left ? sockets->handLeft : sockets->handRight) = pelvis * HandFrame(elbowAt + fore * kForearm, fore);
   }
 }
 

@@ -60,11 +60,20 @@ struct FigurePart {
   ShapeKind kind;
   Mat4 model;
   Vec3 colour;
+  bool skin = false;  // head and hands keep their colour under any material
+};
+
+// Where a figure carries props, as frames in the same space as its parts: a hand's frame has
+// +y along the forearm away from the elbow (a weapon held in it points that way), the head's
+// sits on the crown, the back's between the shoulder blades facing back.
+struct FigureSockets {
+  Mat4 handRight, handLeft, head, back;
 };
 
 // A figure about 1.4 units tall at scale 1, feet at the origin of `root`, facing +z.
 // Appends its parts (torso, head, four limbs in two segments each) to `out`.
-void BuildFigure(const FigurePose& pose, const Mat4& root, Vec3 colour, std::vector<FigurePart>& out);
+void BuildFigure(const FigurePose& pose, const Mat4& root, Vec3 colour, std::vector<FigurePart>& out,
+                 FigureSockets* sockets = nullptr);
 inline constexpr size_t kFigurePartCount = 10;
 
 }  // namespace platform

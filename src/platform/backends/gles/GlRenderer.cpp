@@ -13,7 +13,9 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshShape.h"
+#include "platform/render/PropShapes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FillBar.h"
 #include "platform/ui/Image.h"
@@ -33,10 +35,15 @@ layout(location = 3) in vec4 aM1;
 layout(location = 4) in vec4 aM2;
 layout(location = 5) in vec4 aM3;
 layout(location = 6) in vec4 aColour;
+layout(location = 7) in vec4 aPattern;
+layout(location = 8) in vec4 aSurface;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec4 vColour;
+out vec4 vPattern;
+out vec4 vSurface;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
   vec4 w = m * vec4(aPos, 1.0);
@@ -45,7 +52,10 @@ void main() {
   vec3 s2 = vec3(dot(r[0], r[0]), dot(r[1], r[1]), dot(r[2], r[2]));
   vNormal = r * (aNormal / max(s2, vec3(1e-8)));
   vWorld = w.xyz;
+  vLocal = aPos;
   vColour = aColour;
+  vPattern = aPattern;
+  vSurface = aSurface;
   gl_Position = uViewProj * w;
 }
 )";
@@ -54,7 +64,10 @@ const char* kLitFragment = R"(#version 300 es
 precision highp float;
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vLocal;
 in vec4 vColour;
+in vec4 vPattern;
+in vec4 vSurface;
 uniform vec3 uLightDir;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
@@ -64,10 +77,21 @@ uniform vec2 uFogRange;
 out vec4 fragColour;
 void main() {
   vec3 n = normalize(vNormal);
+  // Material: rgb and glow in the colour; pattern colour; pattern kind, scale and shine.
+  vec3 base = vColour.rgb;
+  vec3 q = vLocal * vSurface.y;
+  float kind = vSurface.x;
+  float second = 0.0;
+  if (kind > 0.5 && kind < 1.5) second = step(0.5, fract(q.y));
+  else if (kind > 1.5 && kind < 2.5) second = mod(floor(q.x) + floor(q.y) + floor(q.z), 2.0);
+  else if (kind > 2.5) second = step(0.5, fract(q.x + q.y + q.z));
+  base = mix(base, vPattern.rgb, second);
   float diffuse = max(dot(n, uLightDir), 0.0);
-  vec3 c = vColour.rgb * (uAmbient + uLight * diffuse);
+  vec3 h = normalize(uLightDir + normalize(uEye - vWorld));
+  vec3 spec = uLight * (vSurface.z * pow(max(dot(n, h), 0.0), 24.0));
+  vec3 c = mix(base * (uAmbient + uLight * diffuse) + spec, base, vColour.a);
   float f = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-  fragColour = vec4(mix(c, uFog, f), vColour.a);
+  fragColour = vec4(mix(c, uFog, f), 1.0);
 }
 )";
 
@@ -259,7 +283,7 @@ bool GlRenderer::Init() {
     b.indexCount = static_cast<int>(mesh.indices.size());
     glGenBuffers(1, &b.instances);
     glBindBuffer(GL_ARRAY_BUFFER, b.instances);
-    for (GLuint i = 0; i < 5; ++i) {
+    for (GLuint i = 0; i < 7; ++i) {
       glEnableVertexAttribArray(2 + i);
       glVertexAttribPointer(2 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(i * 4 * sizeof(float)));
       glVertexAttribDivisor(2 + i, 1);
@@ -320,14 +344,59 @@ void GlRenderer::LateFrame(float scaledSeconds, float realSeconds) {
 }
 
 void GlRenderer::AddInstance(ShapeKind kind, const Mat4& model, Vec3 colour) {
+  SurfaceLook look;
+  look.colour = colour;
+  AddInstance(kind, model, look);
+}
+
+void GlRenderer::AddInstance(ShapeKind kind, const Mat4& model, const SurfaceLook& look) {
+  if (!IsPrimitive(kind)) {
+    // A prop: its pieces, trim darker than the look and grips wooden, all in the same glow.
+    props_.clear();
+    PropPieces(kind, props_);
+    for (const PropPiece& p : props_) {
+      SurfaceLook l = look;
+      if (p.surface == PropSurface::Trim) {
+        l.colour = Lerp(look.colour, {0.25f, 0.22f, 0.2f}, 0.55f);
+        l.pattern = MaterialPattern::Plain;
+      } else if (p.surface == PropSurface::Grip) {
+        l.colour = {0.42f, 0.27f, 0.15f};
+        l.pattern = MaterialPattern::Plain;
+        l.shine = 0;
+      }
+      AddInstance(p.kind, model * Mat4::Trs(p.position, p.rotation, p.scale), l);
+    }
+    return;
+  }
   Instance inst;
   std::copy(model.m.begin(), model.m.end(), inst.model);
-  inst.colour[0] = colour.x, inst.colour[1] = colour.y, inst.colour[2] = colour.z, inst.colour[3] = 1;
+  Vec3 c = look.colour, pc = look.patternColour;
+  inst.colour[0] = c.x, inst.colour[1] = c.y, inst.colour[2] = c.z;
+  inst.colour[3] = std::clamp(look.emissive, 0.0f, 1.0f);
+  inst.pattern[0] = pc.x, inst.pattern[1] = pc.y, inst.pattern[2] = pc.z, inst.pattern[3] = 0;
+  inst.surface[0] = static_cast<float>(look.pattern);
+  inst.surface[1] = std::isfinite(look.patternScale) ? look.patternScale : 1.0f;
+  inst.surface[2] = std::clamp(look.shine, 0.0f, 1.0f);
+  inst.surface[3] = 0;
   instances_[static_cast<size_t>(kind)].push_back(inst);
 }
 
-void GlRenderer::Collect(SceneObject& o, float scaledSeconds) {
+SurfaceLook GlRenderer::LookFor(int material, Vec3 ownColour) {
+  const Material* m = Materials(rt_).Get(material);
+  return LookOf(m, ownColour);
+}
+
+// The placement of `o` relative to the figure object `figure` above it.
+static Mat4 RelativeTo(const SceneObject& o, const SceneObject& figure) {
+  Mat4 m;
+  for (const SceneObject* p = &o; p && p != &figure; p = p->Parent())
+    m = Mat4::Trs(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
+  return m;
+}
+
+void GlRenderer::Collect(SceneObject& o, float scaledSeconds, const Carrier* carrier) {
   if (!o.ActiveInHierarchy()) return;
+  Carrier own;  // set when this object draws a figure: its children may be carried by it
   for (const auto& c : o.Components()) {
     if (!c->IsEnabled()) continue;
     if (auto* shape = dynamic_cast<const MeshShape*>(c.get())) {
@@ -350,8 +419,17 @@ void GlRenderer::Collect(SceneObject& o, float scaledSeconds) {
         turn = Quat::AngleAxis(90, {0, 0, 1});
         size = {size.y, size.x, size.z};
       }
-      AddInstance(shape->kind, ObjectMatrix(o) * Mat4::Trs(shape->offset, turn, size),
-                  RoleColour(*theme_, shape->role, shape->colour));
+      Mat4 at = ObjectMatrix(o);
+      if (shape->socket != FigureSocket::None && carrier) {
+        const FigureSockets& fs = carrier->sockets;
+        const Mat4& socket = shape->socket == FigureSocket::HandRight  ? fs.handRight
+                             : shape->socket == FigureSocket::HandLeft ? fs.handLeft
+                             : shape->socket == FigureSocket::Head     ? fs.head
+                                                                       : fs.back;
+        at = socket * RelativeTo(o, *carrier->figure);
+      }
+      AddInstance(shape->kind, at * Mat4::Trs(shape->offset, turn, size),
+                  LookFor(shape->material, RoleColour(*theme_, shape->role, shape->colour)));
     } else if (auto* mesh = dynamic_cast<const SkinnedMesh*>(c.get())) {
       uint64_t key = ObjectKey(*mesh);
       auto it = figures_.find(key);
@@ -365,8 +443,27 @@ void GlRenderer::Collect(SceneObject& o, float scaledSeconds) {
       it->second.seenFrame = frame_;
       it->second.animator.Update(ControllerFor(o), scaledSeconds);
       Vec3 scale = Scale(o.LossyScale(), mesh->size);
-      BuildFigure(it->second.animator.Pose(), Mat4::Trs(o.Position(), o.Rotation(), scale), mesh->colour,
-                  parts_);
+      SurfaceLook look = LookFor(mesh->material, mesh->colour);
+      Mat4 root = Mat4::Trs(o.Position(), o.Rotation(), scale);
+      ShapeKind single = ShapeKind::Box;
+      if (mesh->shape != "humanoid" && ParseShapeKind(mesh->shape, &single)) {
+        // A plain body: one shape standing on the object's origin.
+        AddInstance(single, root * Mat4::Translation({0, 0.5f, 0}), look);
+      } else {
+        if (mesh->shape != "humanoid" && !it->second.shapeReported) {
+          it->second.shapeReported = true;
+          rt_.GetLog().Error("SkinnedMesh on \"" + o.Name() + "\": unknown shape \"" + mesh->shape +
+                             "\"; drawn as a figure");
+        }
+        size_t first = parts_.size();
+        BuildFigure(it->second.animator.Pose(), root, look.colour, parts_, &own.sockets);
+        own.figure = &o;
+        for (size_t i = first; i < parts_.size(); ++i) {
+          SurfaceLook l = parts_[i].skin ? SurfaceLook{} : look;
+          l.colour = parts_[i].colour;
+          partLooks_.push_back(l);
+        }
+      }
       ++stats_.figures;
       Vec3 p = o.Position();
       // The shadow stays on the floor and shrinks as the body rises off it.
@@ -375,8 +472,9 @@ void GlRenderer::Collect(SceneObject& o, float scaledSeconds) {
       blobs_.push_back({p.x, 0.012f, p.z, r});
     }
   }
+  const Carrier* down = own.figure ? &own : carrier;
   for (int i = 0; i < o.ChildCount(); ++i)
-    if (SceneObject* ch = o.Child(i)) Collect(*ch, scaledSeconds);
+    if (SceneObject* ch = o.Child(i)) Collect(*ch, scaledSeconds, down);
 }
 
 void GlRenderer::UiRectQuad(Vec2 min, Vec2 max, Vec3 c, float alpha) {
@@ -485,10 +583,11 @@ void GlRenderer::Draw(float scaledSeconds) {
   blobs_.clear();
   ui_.clear();
   parts_.clear();
+  partLooks_.clear();
   Camera* cam = Camera::Main(rt_);
   if (cam)
-    for (const auto& root : rt_.Roots()) Collect(*root, scaledSeconds);
-  for (const FigurePart& p : parts_) AddInstance(p.kind, p.model, p.colour);
+    for (const auto& root : rt_.Roots()) Collect(*root, scaledSeconds, nullptr);
+  for (size_t i = 0; i < parts_.size(); ++i) AddInstance(parts_[i].kind, parts_[i].model, partLooks_[i]);
   Prune();
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -20,6 +20,8 @@
 #include "platform/backends/gles/GlTheme.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vec.h"
+#include "platform/render/Material.h"
+#include "platform/render/PropShapes.h"
 
 namespace platform {
 
@@ -92,7 +94,14 @@ class GlRenderer : public Subsystem {
  private:
   struct Instance {
     float model[16];
-    float colour[4];
+    float colour[4];   // rgb, glow
+    float pattern[4];  // the pattern's second colour
+    float surface[4];  // pattern kind, pattern scale, shine
+  };
+  // The figure drawn by an object above, whose sockets its children's shapes may ride on.
+  struct Carrier {
+    const SceneObject* figure = nullptr;
+    FigureSockets sockets;
   };
   struct Blob {
     float x, y, z, r;
@@ -107,6 +116,7 @@ class GlRenderer : public Subsystem {
   struct FigureEntry {
     FigureAnimator animator;
     int64_t seenFrame = 0;
+    bool shapeReported = false;
   };
   struct EffectEntry {
     double born = 0;
@@ -114,8 +124,10 @@ class GlRenderer : public Subsystem {
   };
 
   bool Init();
-  void Collect(SceneObject& o, float scaledSeconds);
+  void Collect(SceneObject& o, float scaledSeconds, const Carrier* carrier);
   void AddInstance(ShapeKind kind, const Mat4& model, Vec3 colour);
+  void AddInstance(ShapeKind kind, const Mat4& model, const SurfaceLook& look);
+  SurfaceLook LookFor(int material, Vec3 ownColour);
   void CollectUi(SceneObject& o);
   void UiRectQuad(Vec2 min, Vec2 max, Vec3 colour, float alpha);
   void UiGlyphs(const std::vector<GlyphQuad>& glyphs, float alpha, float shadowOffset);
@@ -138,6 +150,8 @@ class GlRenderer : public Subsystem {
   std::vector<Blob> blobs_;
   std::vector<UiVertex> ui_;
   std::vector<FigurePart> parts_;
+  std::vector<SurfaceLook> partLooks_;
+  std::vector<PropPiece> props_;
   std::vector<GlyphQuad> glyphs_;
   std::vector<WorldLabel> worldLabels_;
   std::unordered_map<uint64_t, FigureEntry> figures_;

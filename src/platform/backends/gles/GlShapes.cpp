@@ -72,6 +72,8 @@ std::vector<Ring> Hemisphere(float centreY, float radius, bool top, int steps) {
 
 ShapeMesh MakeShapeMesh(ShapeKind kind) {
   ShapeMesh m;
+  // Props are drawn as pieces of the unit meshes (PropShapes): they have no mesh of their own.
+  if (!IsPrimitive(kind)) kind = ShapeKind::Box;
   switch (kind) {
     case ShapeKind::Box:
       Box(m);
@@ -110,6 +112,8 @@ ShapeMesh MakeShapeMesh(ShapeKind kind) {
            static_cast<uint16_t>(base + 3));
       break;
     }
+    default:
+      break;
   }
   return m;
 }

@@ -16,6 +16,6 @@ struct ShapeMesh {
 };
 
 ShapeMesh MakeShapeMesh(ShapeKind kind);
-inline constexpr int kShapeKinds = 6;
+inline constexpr int kShapeKinds = kPrimitiveShapeKinds;  // the unit meshes
 
 }  // namespace platform
