@@ -147,10 +147,10 @@ SceneObject& MakeStairFinale(Runtime& rt, SceneObject& level, const PlacedItem& 
   Shape(trophy, ShapeKind::Cylinder, {1.2f, 1.6f, 1.2f}, {1, 0.8f, 0.15f}, "trophy", {0, 0.8f, 0});
   // The trophy turns on its stand until the crown reaches its step.
   auto& trophyAnim = trophy.AddComponent<platform::AnimationController>();
-  trophyAnim.AddClip({.name = "turn",
-                      .wrap = platform::ClipWrap::Loop,
-                      .tracks = {{.channel = platform::ClipChannel::Rotation,
-                                  .keys = {{0, {0, 0, 0}}, {3, {0, 360, 0}}}}}});
+  trophyAnim.AddClip(
+      {.name = "turn",
+       .wrap = platform::ClipWrap::Loop,
+       .tracks = {{.channel = platform::ClipChannel::Rotation, .keys = {{0, {0, 0, 0}}, {3, {0, 360, 0}}}}}});
 
   for (int k = 1; k <= kSteps; ++k) {
     char name[16];
@@ -191,12 +191,15 @@ namespace {
 
 // Twenty weapons and helmets, so no two levels dress the giant alike: eight weapon shapes in
 // three metals, six helmet shapes in metals of their own.
-constexpr ShapeKind kWeaponKinds[] = {ShapeKind::Sword, ShapeKind::Axe,  ShapeKind::Hammer,  ShapeKind::Spear,
-                                      ShapeKind::Mace,  ShapeKind::Club, ShapeKind::Trident, ShapeKind::Halberd};
-constexpr Vec3 kWeaponSizes[] = {{0.3f, 1.3f, 0.08f}, {0.5f, 1.2f, 0.1f}, {0.5f, 0.9f, 0.3f},  {0.2f, 1.8f, 0.2f},
-                                 {0.4f, 1.0f, 0.4f},  {0.3f, 1.1f, 0.3f}, {0.45f, 1.7f, 0.1f}, {0.5f, 1.8f, 0.1f}};
-constexpr ShapeKind kHelmetKinds[] = {ShapeKind::HelmetRound,  ShapeKind::HelmetHorned, ShapeKind::HelmetCrested,
-                                      ShapeKind::HelmetSpiked, ShapeKind::HelmetWinged, ShapeKind::HelmetCrown};
+constexpr ShapeKind kWeaponKinds[] = {ShapeKind::Sword,   ShapeKind::Axe,    ShapeKind::Hammer,
+                                      ShapeKind::Spear,   ShapeKind::Mace,   ShapeKind::Club,
+                                      ShapeKind::Trident, ShapeKind::Halberd};
+constexpr Vec3 kWeaponSizes[] = {{0.3f, 1.3f, 0.08f}, {0.5f, 1.2f, 0.1f}, {0.5f, 0.9f, 0.3f},
+                                 {0.2f, 1.8f, 0.2f},  {0.4f, 1.0f, 0.4f}, {0.3f, 1.1f, 0.3f},
+                                 {0.45f, 1.7f, 0.1f}, {0.5f, 1.8f, 0.1f}};
+constexpr ShapeKind kHelmetKinds[] = {ShapeKind::HelmetRound,   ShapeKind::HelmetHorned,
+                                      ShapeKind::HelmetCrested, ShapeKind::HelmetSpiked,
+                                      ShapeKind::HelmetWinged,  ShapeKind::HelmetCrown};
 
 struct GiantMaterials {
   int metals[3];
