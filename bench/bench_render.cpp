@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "DesktopApp.h"
+#include "game/control/FollowWorldSized.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/backends/gles/GlRenderer.h"
@@ -51,6 +52,18 @@ void BuildScene(platform::Runtime& rt, int runners) {
   cam.SetPosition({0, 9, -2});
   cam.SetEulerAngles({35, 0, 0});
   cam.AddComponent<platform::Camera>();
+  // Gate values pinned over the track, sized by their distance as in a level.
+  for (int i = 0; i < 6; ++i) {
+    platform::SceneObject& gate = rt.CreateObject("Gate", &track);
+    gate.SetLocalPosition({i % 2 ? 2.5f : -2.5f, 0, 28.0f + 30 * static_cast<float>(i / 2)});
+    platform::SceneObject& value = rt.CreateObject("GateValue", &gate);
+    value.AddComponent<platform::UiRect>();
+    value.AddComponent<platform::TextLabel>("+10");
+    auto& pin = value.AddComponent<game::FollowWorldSized>();
+    pin.lookAt = &gate;
+    pin.offset = {0, 1.4f, 0};
+    pin.worldHeight = 1.1f;
+  }
   platform::SceneObject& label = rt.CreateObject("CrowdText");
   label.AddComponent<platform::UiRect>().anchoredPosition = {0, 120};
   label.AddComponent<platform::TextLabel>(std::to_string(runners));
@@ -67,10 +80,6 @@ void BM_RenderFrame(benchmark::State& state) {
     return;
   }
   platform::GlRenderer& renderer = *owned;
-  renderer.SetBeforeDraw([](platform::Runtime&, platform::GlRenderer& r) {
-    for (int i = 0; i < 6; ++i)
-      r.AddWorldLabel({{i % 2 ? 2.5f : -2.5f, 1.4f, 28.0f + 30 * (i / 2)}, "+10", 1.1f, {1, 1, 1}});
-  });
   rt.AddSubsystem(std::move(owned));
   platform::GlOffscreen target(450, 800);
   renderer.SetTarget(target.Framebuffer(), 450, 800);

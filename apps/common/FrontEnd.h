@@ -1,19 +1,16 @@
 // What the drawn front ends (desktop and web) share: how a game starts, with the bot or a
-// player, and the UI pinned to world points that the renderer draws each frame.
+// player, the renderer and what it is handed before each draw (the theme, the ad panel), and
+// tapping an ad away.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "game/StoreKeys.h"
-#include "game/squad/AddPlayers.h"
-#include "game/squad/Formation.h"
 #include "platform/backends/gles/GlRenderer.h"
-#include "platform/render/Camera.h"
 #include "platform/services/SimulatedAdService.h"
 #include "platform/store/ProgressStore.h"
-#include "platform/ui/TextLabel.h"
-#include "platform/ui/UiRect.h"
 #include "sim/Session.h"
 
 namespace frontend {
@@ -36,27 +33,32 @@ inline std::unique_ptr<sim::Session> StartGame(platform::Runtime& rt, int level,
   return nullptr;
 }
 
+// The GL renderer as the runtime's last subsystem, calling `beforeDraw` at the start of each
+// draw; null with the reason when it cannot start.
+inline platform::GlRenderer* AddRenderer(
+    platform::Runtime& rt, std::shared_ptr<const platform::Font> font,
+    std::function<void(platform::Runtime&, platform::GlRenderer&)> beforeDraw, std::string& error) {
+  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
+  if (!renderer->Ok()) {
+    error = "the renderer cannot start: " + renderer->Error();
+    return nullptr;
+  }
+  platform::GlRenderer* r = renderer.get();
+  r->SetBeforeDraw(std::move(beforeDraw));
+  rt.AddSubsystem(std::move(renderer));
+  return r;
+}
+
 // The renderer draws the theme the player chose in the menu.
 inline void HandTheme(platform::Runtime& rt, platform::GlRenderer& r) {
   r.theme = rt.Store().Read(game::keys::kModeStatus);
 }
 
-// The ad panel while a simulated ad is up, the squad counter over the squad, and each gate's value.
-inline void PinWorldLabels(platform::Runtime& rt, platform::GlRenderer& r,
-                           const platform::SimulatedAdService* ads) {
+// The panel that covers the screen while a simulated ad is up. (The labels over the squad and
+// the gates are the game's own pinned labels: the scene places them, headless runs included.)
+inline void ShowAdPanel(platform::GlRenderer& r, const platform::SimulatedAdService* ads) {
   r.overlayText =
       ads && ads->Showing() ? "<size=30>ADVERTISEMENT</size>\n\n<size=22>tap or wait to close</size>" : "";
-  platform::Camera* cam = platform::Camera::Main(rt);
-  if (!cam) return;
-  if (game::Formation* f = game::Formation::Instance(rt); f && f->squadAmountText) {
-    if (auto* rect = f->squadAmountText->Owner().GetComponent<platform::UiRect>())
-      rect->SetScreenPosition(cam->WorldToScreen(f->Owner().Position() + platform::Vec3{0, 2.6f, 0}));
-  }
-  for (game::AddPlayers* g : rt.FindObjectsOfType<game::AddPlayers>()) {
-    std::string text =
-        g->spawnPlayers == 1 ? "x" + std::to_string(g->multiply) : "+" + std::to_string(g->spawnPlayers);
-    r.AddWorldLabel({g->Owner().Position() + platform::Vec3{0, 1.4f, 0}, text, 1.1f, {1, 1, 1}});
-  }
 }
 
 // A tap on the ad panel closes it, as its text says.

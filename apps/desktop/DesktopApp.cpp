@@ -23,7 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
-#include "sim/Args.h"
+#include "sim/ArgParser.h"
 #include "sim/Session.h"
 
 namespace desktop {
@@ -33,35 +33,16 @@ using platform::SceneObject;
 using platform::Vec3;
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    long long n = 0;
-    if (a == "--level") {
-      if (!v || !sim::ParseInt(v, 1, 20, n)) return error = "--level takes a level from 1 to 20", false;
-      o.level = static_cast<int>(n), ++i;
-    } else if (a == "--store") {
-      if (!v || !*v) return error = "--store takes a file path", false;
-      o.storePath = v, ++i;
-    } else if (a == "--frames") {
-      if (!v || !sim::ParseInt(v, 1, 1000000, n))
-        return error = "--frames takes a frame count from 1 to 1000000", false;
-      o.frames = static_cast<int>(n), ++i;
-    } else if (a == "--screenshot") {
-      if (!v || !*v) return error = "--screenshot takes a .png file path", false;
-      o.screenshot = v, ++i;
-    } else if (a == "--seed") {
-      if (!v || !sim::ParseInt(v, 0, (1LL << 62), n))
-        return error = "--seed takes a non-negative integer", false;
-      o.seed = static_cast<uint64_t>(n), ++i;
-    } else if (a == "--no-ads") {
-      o.noAds = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else {
-      return error = "unknown argument \"" + a + "\"", false;
-    }
-  }
+  if (!sim::ArgParser()
+           .Number("--level", 1, 20, "a level from 1 to 20", o.level)
+           .Text("--store", "a file path", o.storePath)
+           .Number("--frames", 1, 1000000, "a frame count from 1 to 1000000", o.frames)
+           .Text("--screenshot", "a .png file path", o.screenshot)
+           .Number("--seed", 0, 1LL << 62, "a non-negative integer", o.seed)
+           .Switch("--no-ads", o.noAds)
+           .Switch("--autoplay", o.autoplay)
+           .Parse(argc, argv, error))
+    return false;
   if (o.frames > 0 && o.screenshot.empty()) return error = "--frames needs --screenshot FILE.png", false;
   if (!o.screenshot.empty() && o.frames == 0) return error = "--screenshot needs --frames N", false;
   return true;
@@ -107,15 +88,10 @@ std::unique_ptr<Game> Game::Create(const Options& options, std::shared_ptr<const
     rt.Audio().SetDevice(platform::OpenAudioOrNull(rt.GetLog(), clips));
 
   content::RegisterScenes(rt, std::move(levels));
-  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
-  if (!renderer->Ok()) {
-    error = "the renderer cannot start: " + renderer->Error();
-    return nullptr;
-  }
-  g->renderer_ = renderer.get();
   Game* self = g.get();
-  renderer->SetBeforeDraw([self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); });
-  rt.AddSubsystem(std::move(renderer));
+  g->renderer_ = frontend::AddRenderer(
+      rt, std::move(font), [self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); }, error);
+  if (!g->renderer_) return nullptr;
 
   g->session_ = frontend::StartGame(rt, options.level, options.seed, options.autoplay);
   g->sessionRunning_ = g->session_ != nullptr;
@@ -150,7 +126,7 @@ void Game::TogglePause() {
 
 void Game::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
   frontend::HandTheme(rt, r);
-  frontend::PinWorldLabels(rt, r, ads_);
+  frontend::ShowAdPanel(r, ads_);
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,

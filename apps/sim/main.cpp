@@ -11,7 +11,7 @@
 #include "platform/services/SimulatedAdService.h"
 #include "platform/store/FileStoreBackend.h"
 #include "platform/store/ProgressStore.h"
-#include "sim/Args.h"
+#include "sim/ArgParser.h"
 #include "sim/Session.h"
 
 namespace {
@@ -31,43 +31,18 @@ int main(int argc, char** argv) {
   std::string storePath, inputPath;
   bool noAds = false;
   bool autoplay = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)name;
-      return argv[++i];
-    };
-    long long n = 0;
-    if (a == "--level") {
-      const char* v = value("--level");
-      if (!v || !sim::ParseInt(v, 1, 20, n)) return Usage("--level takes a level from 1 to 20");
-      options.level = static_cast<int>(n);
-    } else if (a == "--store") {
-      const char* v = value("--store");
-      if (!v || !*v) return Usage("--store takes a file path");
-      storePath = v;
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      if (!v || !sim::ParseInt(v, 0, (1LL << 62), n)) return Usage("--seed takes a non-negative integer");
-      options.seed = static_cast<uint64_t>(n);
-    } else if (a == "--autoplay") {
-      autoplay = true;
-    } else if (a == "--input") {
-      const char* v = value("--input");
-      if (!v) return Usage("--input takes a file of pointer events");
-      inputPath = v;
-    } else if (a == "--max-seconds") {
-      const char* v = value("--max-seconds");
-      if (!v || !sim::ParseInt(v, 1, 36000, n))
-        return Usage("--max-seconds takes whole seconds from 1 to 36000");
-      options.maxSeconds = static_cast<double>(n);
-    } else if (a == "--no-ads") {
-      noAds = true;
-    } else {
-      return Usage(("unknown argument \"" + a + "\"").c_str());
-    }
-  }
+  std::string argError;
+  if (!sim::ArgParser()
+           .Number("--level", 1, 20, "a level from 1 to 20", options.level)
+           .Text("--store", "a file path", storePath)
+           .Number("--seed", 0, 1LL << 62, "a non-negative integer", options.seed)
+           .Switch("--autoplay", autoplay)
+           // An empty path reads as no recording.
+           .Text("--input", "a file of pointer events", inputPath, true)
+           .Number("--max-seconds", 1, 36000, "whole seconds from 1 to 36000", options.maxSeconds)
+           .Switch("--no-ads", noAds)
+           .Parse(argc, argv, argError))
+    return Usage(argError.c_str());
   if (autoplay && !inputPath.empty()) return Usage("--autoplay and --input exclude each other");
   options.driver =
       !inputPath.empty() ? sim::Driver::Replay : (autoplay ? sim::Driver::Autoplay : sim::Driver::Idle);

@@ -22,7 +22,7 @@
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
-#include "sim/Args.h"
+#include "sim/ArgParser.h"
 #include "sim/Session.h"
 
 #ifndef SQUADRUN_WEB_DATA
@@ -53,32 +53,15 @@ EM_JS(int, sq_audio_state, (), {
 }  // namespace
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
-    long long n = 0;
-    if (a == "--level") {
-      if (!v || !sim::ParseInt(v, 1, 20, n)) return error = "level takes a level from 1 to 20", false;
-      o.level = static_cast<int>(n), ++i;
-    } else if (a == "--speed") {
-      if (!v || !sim::ParseInt(v, 1, 16, n))
-        return error = "speed takes 1 to 16 frames per animation frame", false;
-      o.speed = static_cast<int>(n), ++i;
-    } else if (a == "--seed") {
-      if (!v || !sim::ParseInt(v, 0, (1LL << 62), n))
-        return error = "seed takes a non-negative integer", false;
-      o.seed = static_cast<uint64_t>(n), ++i;
-    } else if (a == "--noads") {
-      o.noAds = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--fixedstep") {
-      o.fixedStep = true;
-    } else {
-      return error = "unknown setting \"" + a + "\"", false;
-    }
-  }
-  return true;
+  // The page turns its address's settings into these; messages name them as the address does.
+  return sim::ArgParser("setting", true)
+      .Number("--level", 1, 20, "a level from 1 to 20", o.level)
+      .Number("--speed", 1, 16, "1 to 16 frames per animation frame", o.speed)
+      .Number("--seed", 0, 1LL << 62, "a non-negative integer", o.seed)
+      .Switch("--noads", o.noAds)
+      .Switch("--autoplay", o.autoplay)
+      .Switch("--fixedstep", o.fixedStep)
+      .Parse(argc, argv, error);
 }
 
 std::unique_ptr<App> App::Create(const Options& options, std::string& error) {
@@ -121,14 +104,9 @@ std::unique_ptr<App> App::Create(const Options& options, std::string& error) {
   app->canvas_->OnFirstGesture([self] { self->StartSound(); });
 
   content::RegisterScenes(rt, std::move(levels));
-  auto renderer = std::make_unique<platform::GlRenderer>(rt, std::move(font));
-  if (!renderer->Ok()) {
-    error = "the renderer cannot start: " + renderer->Error();
-    return nullptr;
-  }
-  app->renderer_ = renderer.get();
-  renderer->SetBeforeDraw([self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); });
-  rt.AddSubsystem(std::move(renderer));
+  app->renderer_ = frontend::AddRenderer(
+      rt, std::move(font), [self](Runtime& r, platform::GlRenderer& gl) { self->BeforeDraw(r, gl); }, error);
+  if (!app->renderer_) return nullptr;
   app->canvas_->Attach(rt);
 
   app->session_ = frontend::StartGame(rt, options.level, options.seed, options.autoplay);
@@ -168,10 +146,10 @@ void App::Frame(double seconds) {
   }
 }
 
-// The world-anchored UI, shared with the desktop.
+// What the renderer is handed before each draw, shared with the desktop.
 void App::BeforeDraw(Runtime& rt, platform::GlRenderer& r) {
   frontend::HandTheme(rt, r);
-  frontend::PinWorldLabels(rt, r, ads_);
+  frontend::ShowAdPanel(r, ads_);
 }
 
 std::string App::StateJson() const {

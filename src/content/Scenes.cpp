@@ -9,6 +9,7 @@
 #include "content/Sounds.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
+#include "game/control/FollowWorldForEnemy.h"
 #include "game/control/MouseInput.h"
 #include "game/control/RunningPlayer.h"
 #include "game/encounters/TowerController.h"
@@ -135,6 +136,10 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
   counter.Owner().SetActive(false);
   Effects fx = MakeEffectTemplates(rt);
   LeaderRig rig = MakeLeaderRig(rt, drag, &counter, fx);
+  // The counter rides over the squad; added after the camera rig, so it follows this frame's view.
+  auto& overSquad = counter.Owner().AddComponent<game::FollowWorldForEnemy>();
+  overSquad.offsetsLevels.assign(20, rig.squad);
+  overSquad.offset = {0, 2.6f, 0};
 
   platform::TextLabel& levelText = MakeLabel(rt, canvas, "LevelText", "1", {0.5f, 0.95f}, {0, -10}, 36);
   lm.lvlText = &levelText;

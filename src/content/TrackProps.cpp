@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/PrefabTable.h"
+#include "game/control/FollowWorldSized.h"
 #include "game/encounters/OnTriggerActiveHurdle.h"
 #include "game/encounters/OnTriggerDisableObjects.h"
 #include "game/encounters/OnTriggerHurdle.h"
@@ -11,9 +12,12 @@
 #include "game/shell/LevelManager.h"
 #include "game/shell/OnTriggerLevelComplete.h"
 #include "game/squad/AddPlayers.h"
+#include "game/squad/GateValueLabel.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/render/MeshShape.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiRect.h"
 
 namespace content {
 
@@ -50,6 +54,15 @@ SceneObject& Gate(Runtime& rt, SceneObject& level, const PlacedItem& item, int s
   auto& a = g.AddComponent<game::AddPlayers>();
   a.spawnPlayers = spawnPlayers;
   a.multiply = multiply;
+  // Its value floats over it, as large as a sign standing there.
+  SceneObject& value = rt.CreateObject("GateValue", &g);
+  value.AddComponent<platform::UiRect>();
+  value.AddComponent<platform::TextLabel>(game::GateValueLabel::ValueText(spawnPlayers, multiply));
+  value.AddComponent<game::GateValueLabel>().gate = &a;
+  auto& pin = value.AddComponent<game::FollowWorldSized>();
+  pin.lookAt = &g;
+  pin.offset = {0, 1.4f, 0};
+  pin.worldHeight = 1.1f;
   return g;
 }
 

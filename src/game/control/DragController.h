@@ -14,6 +14,18 @@ class DragController : public platform::Behaviour {
   platform::Ref<platform::SceneObject> player;
   float speed = 1;
   float orgSpeed = 1;
+
+  // The squad's motion switches. Each starts false with the level scene; no one clears them.
+  // clang-format off
+  //   flag             raised by                           polled by
+  //   isRunning        OnPointerDown (below),              RunningPlayer (carries the squad), RunningAgents
+  //                    MGameManager.PlayButtonPressed      (run animation), the headless player's bot, the
+  //                                                        web page's state
+  //   isFightingGiant  no one yet                          RunningAgents (the giant fight)
+  //   isThrowing       no one yet                          no one yet
+  // clang-format on
+  // The side walls' canMoveLeft/canMoveRight: SideWall lowers and raises them, OnPointerDrag reads
+  // them. A new writer or reader of a flag goes into this table with its change.
   bool isRunning = false;
   bool isFightingGiant = false;
   platform::Vec3 onPointerDownPos;

@@ -23,6 +23,29 @@ class RunningPlayer : public platform::Behaviour {
   platform::Ref<platform::SceneObject> endPoint;
   int oneTimeUsage = 0;
   platform::Ref<platform::AnimationController> anim;
+
+  // The flag board: how encounters talk. Every flag starts false with the level scene (the leader
+  // is built again with it); a flag no one clears stays up for the rest of the run.
+  // clang-format off
+  //   flag                  raised by                       polled by               cleared by
+  //   isFinding             OnTriggerCrowdEnemyFight entry  EnemyController,        OnTriggerCrowdEnemyFight
+  //                                                         RunningAgents (charge)  .DestroyFunction
+  //   isFightingFininished  no one yet                      RunningAgents (jump)    no one
+  //   activeSecondCrowd     OnTriggerCrowdEnemyFight        MGameManager (brings    no one
+  //                         .DestroyFunction                the second crowd in)
+  //   dyingSoundPlaying     OnTriggerActivateFightTrigger   DyingSound (volume)     ResetSpeed,
+  //                         .CallFUnction                                           RunningAgents.CanPlay
+  //   isShooting            TowerFightTrigger entry,        LauncherShootingEnemy   TowerFightTrigger
+  //                         OnTriggerEnableTower entry      (timed fire)            .DestroyFunction
+  //   isAttackingTower      TowerFightTrigger entry         RunningAgents (storm)   TowerFightTrigger
+  //                                                                                 .DestroyFunction
+  //   towerFightFinished    TowerFightTrigger               RunningAgents (stop     no one
+  //                         .DestroyFunction                at the tower)
+  //   firstTime             RunningAgents (first hit        RunningAgents (the      no one
+  //                         on the tower)                   same hit)
+  // clang-format on
+  // ResetSpeed's callers: OnTriggerCrowdEnemyFight, TowerFightTrigger, FormationForEnemy and
+  // FightingManager. A new writer or reader of a flag goes into this table with its change.
   bool isFinding = false;
   bool isFightingFininished = false;
   bool activeSecondCrowd = false;

@@ -8,25 +8,10 @@ void AgentLauncher::OnStart() {
   if (arrow) arrow->useGravity = false;
 }
 
-std::optional<platform::Vec3> AgentLauncher::CalculateLaunchVelocity() const {
-  if (!arrow || !target) return std::nullopt;
-  return BallisticVelocity(arrow->Owner().Position(), target->Position(), h, gravity);
-}
-
 void AgentLauncher::Launch() {
-  if (!arrow || !target) {
-    RT().GetLog().Warning("AgentLauncher on \"" + Owner().Name() +
-                          "\": no arrow or target set, not launched");
-    return;
-  }
-  std::optional<platform::Vec3> v = CalculateLaunchVelocity();
-  if (!v) {
-    report_.Fail(RT(), "AgentLauncher", Owner().Name(), arrow->Owner().Position(), target->Position(), h,
-                 gravity);
-    return;
-  }
-  report_.Clear();
-  LaunchAlongArc(RT(), *arrow, *v, gravity);
+  std::optional<platform::Vec3> v =
+      AimArc(RT(), report_, "AgentLauncher", Owner().Name(), "arrow", arrow.Get(), target.Get(), h, gravity);
+  if (v) LaunchAlongArc(RT(), *arrow, *v, gravity);
 }
 
 void AgentLauncher::Reflect(platform::Fields& f) {

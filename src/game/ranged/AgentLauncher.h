@@ -24,7 +24,6 @@ class AgentLauncher : public platform::Behaviour {
   void Reflect(platform::Fields& f) override;
 
  private:
-  std::optional<platform::Vec3> CalculateLaunchVelocity() const;
   ArcReport report_;
 };
 

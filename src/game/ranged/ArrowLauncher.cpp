@@ -15,24 +15,10 @@ void ArrowLauncher::OnFrame() {
   if (RT().GetInput().KeyWentDown(platform::Key::B)) Launch();
 }
 
-std::optional<platform::Vec3> ArrowLauncher::CalculateLaunchVelocity() const {
-  if (!arrow || !target) return std::nullopt;
-  return BallisticVelocity(arrow->Owner().Position(), target->Position(), h, gravity);
-}
-
 void ArrowLauncher::Launch() {
-  if (!arrow || !target) {
-    RT().GetLog().Warning("ArrowLauncher on \"" + Owner().Name() +
-                          "\": no arrow or target set, not launched");
-    return;
-  }
-  std::optional<platform::Vec3> v = CalculateLaunchVelocity();
-  if (!v) {
-    report_.Fail(RT(), "ArrowLauncher", Owner().Name(), arrow->Owner().Position(), target->Position(), h,
-                 gravity);
-    return;
-  }
-  report_.Clear();
+  std::optional<platform::Vec3> v =
+      AimArc(RT(), report_, "ArrowLauncher", Owner().Name(), "arrow", arrow.Get(), target.Get(), h, gravity);
+  if (!v) return;
   if (SoundsManager* s = SoundsManager::Instance(RT())) {
     s->GiantThrow();
     s->PlayGiantAirSound();

@@ -28,7 +28,6 @@ class ArrowLauncher : public platform::Behaviour {
   void Reflect(platform::Fields& f) override;
 
  private:
-  std::optional<platform::Vec3> CalculateLaunchVelocity() const;
   ArcReport report_;
 };
 

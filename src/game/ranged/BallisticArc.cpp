@@ -34,6 +34,24 @@ void ArcReport::Fail(platform::Runtime& rt, const char* launcher, const std::str
   rt.GetLog().Warning(s.str());
 }
 
+std::optional<Vec3> AimArc(platform::Runtime& rt, ArcReport& report, const char* launcher,
+                           const std::string& object, const char* what, const platform::Body* from,
+                           const platform::SceneObject* to, float h, float g) {
+  if (!from || !to) {
+    rt.GetLog().Warning(std::string(launcher) + " on \"" + object + "\": no " + what +
+                        " or target set, not launched");
+    return std::nullopt;
+  }
+  Vec3 p = from->Owner().Position(), q = to->Position();
+  std::optional<Vec3> v = BallisticVelocity(p, q, h, g);
+  if (!v) {
+    report.Fail(rt, launcher, object, p, q, h, g);
+    return std::nullopt;
+  }
+  report.Clear();
+  return v;
+}
+
 void LaunchAlongArc(platform::Runtime& rt, platform::Body& body, Vec3 velocity, float g) {
   rt.Physics().SetGravity({0, g, 0});
   body.useGravity = true;

@@ -10,6 +10,7 @@
 namespace platform {
 class Body;
 class Runtime;
+class SceneObject;
 }  // namespace platform
 
 namespace game {
@@ -28,6 +29,13 @@ struct ArcReport {
             platform::Vec3 to, float h, float g);
   void Clear() { reported = false; }
 };
+
+// The checks every launcher makes before a throw from `from` onto `to`. When either is missing:
+// the warning "<launcher> on "<object>": no <what> or target set, not launched". When no arc
+// reaches: the report's line. Otherwise the report clears and the launch velocity comes back.
+std::optional<platform::Vec3> AimArc(platform::Runtime& rt, ArcReport& report, const char* launcher,
+                                     const std::string& object, const char* what, const platform::Body* from,
+                                     const platform::SceneObject* to, float h, float g);
 
 // The common launch: the world gravity becomes (0, g, 0), the body's gravity is switched on and
 // it gets `velocity`.

@@ -36,18 +36,10 @@ std::optional<platform::Vec3> LauncherShootingEnemy::CalculateLaunchVelocity() c
 }
 
 void LauncherShootingEnemy::Launch() {
-  if (!arrow2 || !target) {
-    RT().GetLog().Warning("LauncherShootingEnemy on \"" + Owner().Name() +
-                          "\": no arrow template or target set, not launched");
+  if (!AimArc(RT(), report_, "LauncherShootingEnemy", Owner().Name(), "arrow template", arrow2.Get(),
+              target.Get(), h, gravity))
     return;
-  }
   const platform::SceneObject& tmpl = arrow2->Owner();
-  if (!BallisticVelocity(tmpl.Position(), target->Position(), h, gravity)) {
-    report_.Fail(RT(), "LauncherShootingEnemy", Owner().Name(), tmpl.Position(), target->Position(), h,
-                 gravity);
-    return;
-  }
-  report_.Clear();
   if (SoundsManager* s = SoundsManager::Instance(RT())) s->ThrowArrow();
   RT().Physics().SetGravity({0, gravity, 0});
   platform::SceneObject& copy = RT().Spawn(tmpl, tmpl.Position(), tmpl.Rotation());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "game/control/RunningPlayer.h"
 #include "game/ranged/AgentLauncher.h"
@@ -234,4 +235,56 @@ TEST(Launchers, TheArcherCountsDownOnlyWhileTheShootingFlagIsUp) {
   leader.isShooting = true;
   frames(1);
   EXPECT_EQ(shots, 4);
+}
+
+TEST(Launchers, WithoutABodyOrATargetNothingIsThrownAndEachLaunchSaysWhatIsMissing) {
+  enum class Kind { Agent, Giant, Archer };
+  struct Case {
+    Kind kind;
+    bool body, target;
+    const char* line;
+  };
+  const Case cases[] = {
+      {Kind::Agent, false, true, "AgentLauncher on \"L\": no arrow or target set, not launched"},
+      {Kind::Giant, true, false, "ArrowLauncher on \"L\": no arrow or target set, not launched"},
+      {Kind::Archer, false, true,
+       "LauncherShootingEnemy on \"L\": no arrow template or target set, not launched"},
+      {Kind::Archer, true, false,
+       "LauncherShootingEnemy on \"L\": no arrow template or target set, not launched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Throw t({0, 0, 0}, {0, 0, 30});
+    t.body.useGravity = false;  // so that only a launch could move it
+    SceneObject& tmpl = t.rt.CreateTemplate("Arrow");
+    tmpl.AddComponent<Body>();
+    SceneObject& o = t.rt.CreateObject("L");
+    Body* body = c.body ? (c.kind == Kind::Archer ? tmpl.GetComponent<Body>() : &t.body) : nullptr;
+    SceneObject* target = c.target ? &t.target : nullptr;
+    std::function<void()> launch;
+    if (c.kind == Kind::Agent) {
+      auto& l = o.AddComponent<game::AgentLauncher>();
+      l.arrow = body, l.target = target;
+      launch = [&l] { l.Launch(); };
+    } else if (c.kind == Kind::Giant) {
+      auto& l = o.AddComponent<game::ArrowLauncher>();
+      l.arrow = body, l.target = target;
+      launch = [&l] { l.Launch(); };
+    } else {
+      auto& l = o.AddComponent<game::LauncherShootingEnemy>();
+      l.arrow2 = body, l.target = target;
+      launch = [&l] { l.Launch(); };
+    }
+    t.rt.Frame(0.02);
+    Vec3 gravityBefore = t.rt.Physics().Gravity();
+    size_t objectsBefore = t.rt.FindObjectsOfType<Body>().size();
+    launch();
+    launch();
+    EXPECT_EQ(t.rt.GetLog().CountContaining(c.line), 2u) << "every refused launch says so";
+    EXPECT_EQ(t.rt.GetLog().CountContaining("no arc"), 0u);
+    EXPECT_EQ(t.body.velocity, (Vec3{}));
+    EXPECT_FALSE(t.body.useGravity);
+    EXPECT_EQ(t.rt.Physics().Gravity(), gravityBefore);
+    EXPECT_EQ(t.rt.FindObjectsOfType<Body>().size(), objectsBefore) << "no arrow copy";
+  }
 }

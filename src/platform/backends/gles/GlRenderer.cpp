@@ -545,21 +545,6 @@ void GlRenderer::CollectUi(SceneObject& o) {
     if (SceneObject* ch = o.Child(i)) CollectUi(*ch);
 }
 
-void GlRenderer::DrawWorldLabels(const Camera& cam) {
-  for (const WorldLabel& l : worldLabels_) {
-    Vec3 s = cam.WorldToScreen(l.world);
-    if (s.z <= cam.nearClip) continue;
-    Vec3 top = cam.WorldToScreen(l.world + Vec3{0, l.worldHeight, 0});
-    float size = std::fabs(top.y - s.y);
-    if (size < 3) continue;  // too far to read
-    glyphs_.clear();
-    std::vector<TextRun> runs = ParseRichText(l.text);
-    font_->LayOut(runs, size, l.colour, {{s.x - size * 4, s.y - size}, {s.x + size * 4, s.y + size}},
-                  glyphs_);
-    UiGlyphs(glyphs_, 1, std::max(1.0f, size * 0.06f));
-  }
-}
-
 void GlRenderer::Prune() {
   // Bodies and effects not drawn this frame are gone (or hidden); their state goes with them.
   std::erase_if(figures_, [&](const auto& kv) { return kv.second.seenFrame != frame_; });
@@ -570,7 +555,6 @@ void GlRenderer::Draw(float scaledSeconds) {
   if (!Ok()) return;
   ++frame_;
   stats_ = {};
-  worldLabels_.clear();
   if (beforeDraw_) {
     beforeDraw_(rt_, *this);
     rt_.Ui().Layout();
@@ -648,9 +632,13 @@ void GlRenderer::Draw(float scaledSeconds) {
       ++stats_.drawCalls;
       glDepthMask(GL_TRUE);
     }
-    DrawWorldLabels(*cam);
   }
-  for (const auto& root : rt_.Roots()) CollectUi(*root);
+  // UI that lives on world objects (labels pinned over gates and squads) goes under the
+  // screen's own UI, whose trees start at a rectangle (canvases, panels, buttons).
+  for (const auto& root : rt_.Roots())
+    if (!root->GetComponent<UiRect>()) CollectUi(*root);
+  for (const auto& root : rt_.Roots())
+    if (root->GetComponent<UiRect>()) CollectUi(*root);
   if (!overlayText.empty()) {
     Vec2 size{static_cast<float>(screen.width), static_cast<float>(screen.height)};
     UiRectQuad({0, 0}, size, {0.08f, 0.08f, 0.12f}, 0.96f);

@@ -36,14 +36,6 @@ struct RenderStats {
   int uiQuads = 0;
 };
 
-// Text drawn at a world point (gate values, counters), sized in world units.
-struct WorldLabel {
-  Vec3 world;
-  std::string text;
-  float worldHeight = 1;
-  Vec3 colour{1, 1, 1};
-};
-
 // A framebuffer of its own, for drawing without a visible window (screenshots, benchmarks).
 class GlOffscreen {
  public:
@@ -73,10 +65,9 @@ class GlRenderer : public Subsystem {
 
   // Where drawing goes: 0 is the window; sizes are in framebuffer pixels.
   void SetTarget(unsigned framebuffer, int pixelWidth, int pixelHeight);
-  // Called at the start of each draw: the place for world-anchored UI to move and for
-  // world labels to be added. The UI is laid out again after it.
+  // Called at the start of each draw: the place for the front end to hand over what it decides
+  // (the theme, the ad panel). The UI is laid out again after it.
   void SetBeforeDraw(std::function<void(Runtime&, GlRenderer&)> hook) { beforeDraw_ = std::move(hook); }
-  void AddWorldLabel(WorldLabel label) { worldLabels_.push_back(std::move(label)); }
   // The colour theme the game picked (0 snow, 1 jungle, 2 purple, 3 sky blue), read at each
   // draw after the before-draw hook; the renderer knows nothing of where the game keeps it.
   int theme = 0;
@@ -131,7 +122,6 @@ class GlRenderer : public Subsystem {
   void CollectUi(SceneObject& o);
   void UiRectQuad(Vec2 min, Vec2 max, Vec3 colour, float alpha);
   void UiGlyphs(const std::vector<GlyphQuad>& glyphs, float alpha, float shadowOffset);
-  void DrawWorldLabels(const Camera& cam);
   void Prune();
 
   std::shared_ptr<const Font> font_;
@@ -153,7 +143,6 @@ class GlRenderer : public Subsystem {
   std::vector<SurfaceLook> partLooks_;
   std::vector<PropPiece> props_;
   std::vector<GlyphQuad> glyphs_;
-  std::vector<WorldLabel> worldLabels_;
   std::unordered_map<uint64_t, FigureEntry> figures_;
   std::unordered_map<uint64_t, EffectEntry> effects_;
   std::function<void(Runtime&, GlRenderer&)> beforeDraw_;

@@ -1,3 +1,5 @@
+// The headless audio device, the runtime's default until a backend sets a real one: it plays
+// nothing, keeps each voice for its clip's length and records every request for tests to read.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The headless haptics, the runtime's default: it counts the pulses and vibrations asked for, so
+// tests can check the feel of a moment without a device.
 #pragma once
 
 #include "platform/services/Services.h"

@@ -1,3 +1,5 @@
+// The headless address opener, the runtime's default: it opens nothing and keeps the addresses it
+// was asked to open; one that is neither https nor a market address is refused with a log line.
 #pragma once
 
 #include <string>

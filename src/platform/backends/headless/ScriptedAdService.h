@@ -1,3 +1,5 @@
+// An advertising service for tests: it records every call the game makes, and the test sets what
+// is loaded and raises the service's events by hand, so ad flows run the same every time.
 #pragma once
 
 #include <string>
