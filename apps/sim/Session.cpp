@@ -107,6 +107,7 @@ std::string SessionResult::ToJson() const {
   j["level"] = level;
   j["outcome"] = outcome;
   j["remainingAgents"] = remainingAgents;
+  j["stars"] = stars;
   j["levelCoins"] = levelCoins;
   j["coins"] = coins;
   j["nextLevel"] = nextLevel;
@@ -451,6 +452,12 @@ bool Session::Step() {
     int status = store.Read(game::keys::kLevelStatus);
     result_.outcome = status == 1 ? "won" : "lost";
     if (status != 1) result_.remainingAgents = 0;
+    // Read off the result screen itself: its success panel and the stars it switched on.
+    auto shown = [&](const char* name) {
+      SceneObject* o = rt_.FindObject(name);
+      return o && o->ActiveInHierarchy();
+    };
+    result_.stars = shown("LevelComplete") ? 1 + shown("Star2") + shown("Star3") : 0;
     result_.levelCoins = store.Read(game::keys::kLevelCoins);
     result_.coins = store.Read(game::keys::kCoins);
     result_.nextLevel = store.Read(game::keys::kLevel);

@@ -47,6 +47,7 @@ struct SessionResult {
   int level = 0;
   std::string outcome = "timeout";  // "won", "lost" or "timeout"
   int remainingAgents = 0;
+  int stars = 0;  // the stars the result screen shows: 1 to 3 for a win, 0 for a loss
   int levelCoins = 0;
   int coins = 0;
   int nextLevel = 0;

@@ -25,10 +25,12 @@ constexpr float kFollowRate = 30;
 // Runs when the level first becomes active: before the rig's behaviours start, so they start
 // from this level's values.
 void LevelSetup::OnCreate() {
-  RT().Store().Write(game::keys::kLevelId, levelIndex);
-  // A tower siege reads the price of an earlier siege before its own first hit: another
-  // level's tower must not set this level's outcome.
-  RT().Store().Write(game::keys::kTowerHealthTemp, 0);
+  platform::ProgressStore& store = RT().Store();
+  store.Write(game::keys::kLevelId, levelIndex);
+  // A level's result never depends on the level before it: coins only where this level earns
+  // them, and the tower siege's first look at the price reads this level's tower.
+  store.Write(game::keys::kLevelCoins, 0);
+  store.Write(game::keys::kTowerHealthTemp, towerHealth);
   if (leader) leader->speed = speed;
   if (formation) formation->numberToStart = squadStart;
   if (drag) drag->speed = steerSpeed;
@@ -57,6 +59,7 @@ void LevelSetup::Reflect(platform::Fields& f) {
   f("steerSpeed", steerSpeed);
   f("length", length);
   f("theme", theme);
+  f("towerHealth", towerHealth);
   f("cameraOffset", cameraOffset);
   f("leader", leader);
   f("formation", formation);

@@ -1,6 +1,6 @@
 // Carried by each level object: when the level manager activates the level, it writes the level
-// index to the store and sets the rig up for this level (pace, squad size, steering, end point,
-// camera).
+// index to the store, resets the level-scoped keys that behaviours read before they write them,
+// and sets the rig up for this level (pace, squad size, steering, end point, camera).
 //
 // Steering: the input filter's scale follows the screen's width, so the finger's path across
 // the screen, not the time it takes, sets how far the squad moves: with `steerSpeed` metres per
@@ -30,6 +30,8 @@ class LevelSetup : public platform::Behaviour {
   float steerSpeed = 0.21f;
   float length = 200;
   int theme = 0;
+  // The health of this level's first tower, 0 when it has none.
+  int towerHealth = 0;
   platform::Vec3 cameraOffset{0, 9, -10};
   platform::Ref<game::RunningPlayer> leader;
   platform::Ref<game::Formation> formation;

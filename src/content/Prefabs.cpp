@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "content/EncounterPrefabs.h"
+#include "content/FinalePrefabs.h"
 #include "content/RingCrowdPrefabs.h"
 #include "content/Sounds.h"
 #include "content/TrackProps.h"
@@ -55,6 +56,7 @@ void SetUpLayers(Runtime& rt) {
     rt.Physics().SetLayerCollision(kLayerGround, layer, false);
   SetUpEncounterLayers(rt);
   SetUpRingCrowdLayers(rt);
+  SetUpFinaleLayers(rt);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "game/control/MouseInput.h"
 #include "game/control/PinnedLabelSpacing.h"
 #include "game/control/RunningPlayer.h"
+#include "game/encounters/TowerController.h"
 #include "game/ringcrowd/Crowd.h"
 #include "game/ringcrowd/FightingManager.h"
 #include "game/services/SoundsManager.h"
@@ -365,6 +366,8 @@ void BuildGameplay(Runtime& rt, const std::vector<LevelSpec>& levels) {
       if (!BuildPrefab({rt, level, item, layout, fx, links, &rig, finds}, error))
         rt.GetLog().Error(layout.file + ": entry " + std::to_string(item.entry) + ": " + error);
     }
+    if (auto* tower = level.GetComponentInChildren<game::TowerController>(true))
+      setup.towerHealth = tower->towerHealth;
     SceneObject* secondCrowd = finds.secondEnemySquad;
     // The gameplay manager brings in the second crowd of these levels, one list entry each.
     for (size_t k = 0; k < kSecondCrowdLevels.size(); ++k)

@@ -13,7 +13,7 @@ field() { python3 -c "import json,sys; print(json.loads(sys.argv[1])[sys.argv[2]
 out=$("$sim" --level 19 --store "$work/progress.json" --autoplay --no-ads)
 [ "$(field "$out" outcome)" = won ] || fail "level 19 not won: $out"
 [ "$(field "$out" nextLevel)" = 20 ] || fail "next level not 20: $out"
-for key in level outcome remainingAgents levelCoins coins nextLevel frames simSeconds wallSeconds; do
+for key in level outcome remainingAgents stars levelCoins coins nextLevel frames simSeconds wallSeconds; do
   field "$out" "$key" >/dev/null || fail "summary lacks $key"
 done
 out=$("$sim" --store "$work/progress.json" --autoplay --no-ads)

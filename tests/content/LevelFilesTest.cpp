@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "content/LevelFile.h"
 #include "content/Scenes.h"
 
@@ -10,13 +12,24 @@ TEST(LevelFiles, AllTwentyLoadAndBuild) {
   for (const auto& e : errors) ADD_FAILURE() << e;
   EXPECT_TRUE(ok);
   ASSERT_EQ(levels.size(), 20u);
+  // Every level ends at a finish line or a finale, and the finales all take their turn: the
+  // giant closes at least a third of the levels.
+  std::map<std::string, int> endings;
   for (const auto& l : levels) {
-    bool finish = false;
-    // An archer level ends at the archer finish, which the gameplay manager completes.
-    const char* line = l.archers ? "archerFinish" : "finishLine";
-    for (const auto& item : l.items) finish = finish || item.prefab == line;
-    EXPECT_TRUE(finish) << l.file << " has no finish line";
+    std::string end;
+    for (const auto& item : l.items)
+      if (item.prefab == "finishLine" || item.prefab == "stairFinale" || item.prefab == "giantArena" ||
+          item.prefab == "archerFinish")
+        end = item.prefab;
+    EXPECT_FALSE(end.empty()) << l.file << " has no ending";
+    // An archer level ends at the archer finish or the giant, which the gameplay manager completes.
+    if (l.archers) {
+      EXPECT_NE(end, "finishLine") << l.file;
+    }
+    ++endings[end];
   }
+  EXPECT_GE(endings["stairFinale"], 1);
+  EXPECT_GE(endings["giantArena"], 7);
 }
 
 TEST(LevelFiles, MistakesNameTheFileTheEntryAndTheField) {

@@ -453,6 +453,75 @@ TEST_F(ScreenshotTest, EachModeButtonDrawsItsModeAndTheNextLevelInThatLook) {
   }
 }
 
+// Level 1 ends on the stair: the pyramid marches onto it and leaves its rows on the steps.
+TEST_F(ScreenshotTest, ThePyramidClimbsTheStair) {
+  Start(true, 1);
+  platform::SceneObject* landed = nullptr;
+  ASSERT_TRUE(FramesUntil(60 * 60, [&] {
+    landed = game_->Rt().FindObject("Landed");
+    return landed && landed->ChildCount() >= 8;
+  })) << "the pyramid never reached the stair";
+  Image img = Capture("pyramid");
+  EXPECT_GT(img.Distinct(), 40) << "the image is blank";
+  // The figures standing on the steps, and those still marching in the container.
+  int onScreen = 0;
+  for (int i = 0; i < landed->ChildCount(); ++i) {
+    Vec3 at = Project(landed->Child(i)->Position() + Vec3{0, 0.8f, 0});
+    if (at.z <= 0 || at.x < 0 || at.x >= kW || at.y < 0 || at.y >= kH) continue;
+    ++onScreen;
+    EXPECT_GT(img.Count(Around(at, 12, 16), SquadBlue), 6)
+        << "no figure where landed figure " << i << " projects";
+  }
+  EXPECT_GE(onScreen, 4) << "the stair camera shows the landed figures";
+  // The steps' stone grey fills the view around the stair's middle.
+  platform::SceneObject* step = game_->Rt().FindObject("Step03");
+  ASSERT_TRUE(step);
+  Vec3 mid = Project(step->Position() + Vec3{3, 0.5f, 0});
+  Vec3 sky = game_->Renderer().CurrentTheme().sky;
+  EXPECT_GT(img.Count(Around(mid, 20, 10), [&](Vec3 c) { return Diff(c, sky) > 0.05f; }), 200)
+      << "no step where the stair projects";
+}
+
+// Level 3 ends with the giant: the fight camera shows it walking at the squad.
+TEST_F(ScreenshotTest, TheGiantFightsTheSquad) {
+  Start(true, 3);
+  ASSERT_TRUE(FramesUntil(60 * 90, [&] {
+    platform::SceneObject* fight = game_->Rt().FindObject("FightCam");
+    return fight != nullptr;
+  })) << "the fight never started";
+  Frames(90);
+  platform::SceneObject* giant = game_->Rt().FindObject("Giant");
+  ASSERT_TRUE(giant);
+  Image img = Capture("giant");
+  EXPECT_GT(img.Distinct(), 40) << "the image is blank";
+  // The giant's body, in the material its level gives it (level 3: checkered stone), where the
+  // fight camera projects its chest.
+  auto* body = giant->GetComponent<platform::SkinnedMesh>();
+  ASSERT_TRUE(body);
+  const platform::Material* stone = platform::Materials(game_->Rt()).Get(body->material);
+  ASSERT_TRUE(stone) << "level 3 dresses the giant in a body material";
+  EXPECT_EQ(stone->name, "giantStone");
+  Vec3 chest = Project(giant->Position() + Vec3{0, 2, 0});
+  ASSERT_GT(chest.z, 0) << "the giant is behind the fight camera";
+  // Grey of either shade of the checks, lit or in shade: the track is lighter, runners blue.
+  auto stoneGrey = [](Vec3 c) {
+    return c.x > 0.12f && c.x < 0.62f && std::fabs(c.x - c.y) < 0.06f && c.z - c.x > -0.02f &&
+           c.z - c.x < 0.12f;
+  };
+  EXPECT_GT(img.Count(Around(chest, 30, 40), stoneGrey), 300) << "no giant where it projects";
+  Vec3 beside = Project(giant->Position() + Vec3{3.5f, 2, 0});
+  EXPECT_LT(img.Count(Around(beside, 20, 40), stoneGrey), 40) << "giant colours where only track should be";
+  // Its weapon: the level's hammer in steel, held up by the giant.
+  platform::SceneObject* weapon = giant->FindChild("WeaponHolder")->FindChild("Weapon02");
+  ASSERT_TRUE(weapon && weapon->ActiveSelf());
+  EXPECT_EQ(weapon->GetComponent<platform::MeshShape>()->kind, platform::ShapeKind::Hammer);
+  // The squad it fights stands in the same view.
+  game::Formation* f = game::Formation::Instance(game_->Rt());
+  ASSERT_TRUE(f && f->Owner().ChildCount() > 0);
+  Vec3 squad = Project(f->Owner().Position() + Vec3{0, 0.7f, 0});
+  EXPECT_GT(img.Count(Around(squad, 70, 60), SquadBlue), 100) << "no runners where the squad projects";
+}
+
 // A small scene drawn straight by the renderer: a camera at the origin looking along +z and
 // whatever the case puts in front of it.
 class SceneDrawTest : public ::testing::Test {

@@ -62,6 +62,8 @@ void Runtime::DoSceneLoad() {
   while (!templates_.empty()) DestroyNow(*templates_.back());
   destroyQueue_.clear();
 
+  // A scene starts its physics clock afresh: its steps never depend on the scenes before it.
+  physicsAccumulator_ = 0;
   currentScene_ = scenes_[static_cast<size_t>(index)].name;
   currentSceneIndex_ = index;
   ++sceneLoads_;

@@ -40,6 +40,7 @@ TEST(LevelEncounters, TheBotFightsBothSquadsOfASecondCrowdLevel) {
   }
   EXPECT_TRUE(secondCame) << "the gameplay manager brought the second crowd in";
   EXPECT_EQ(s.Result().outcome, "won");
-  // Two settlements, one cheer each.
-  EXPECT_EQ(rt.Audio().Recorder()->PlayCount("cheer"), 2);
+  // Two settlements, one cheer each, and the giant that closes the level cheered twice at its
+  // death.
+  EXPECT_EQ(rt.Audio().Recorder()->PlayCount("cheer"), 4);
 }

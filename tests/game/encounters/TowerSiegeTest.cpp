@@ -31,16 +31,14 @@ int Effects(Game& g, const char* name) {
 }  // namespace
 
 TEST(TowerSiege, ASquadLargerThanTheTowerBreaksItAndPaysItsHealth) {
-  // "towerHealthTemp" holds an earlier run's value, or nothing on a fresh install; both end
-  // with the price read again at the collapse.
-  for (int earlier : {40, -1}) {
+  // "towerHealthTemp" holds an earlier level's value, or nothing on a fresh install; the level
+  // setup gives it this level's tower health either way, and the price is read again at the
+  // collapse.
+  for (int earlier : {12, -1}) {
     SCOPED_TRACE(earlier < 0 ? "fresh install" : "earlier run");
     Game g(Twenty(MiniLevel(kTowerLevel, 55, 120)));
-    g.StartLevel(1);
-    EXPECT_EQ(g.Store().Read(keys::kTowerHealthTemp, -1), 0)
-        << "the level set-up clears another level's price";
-    // A value left by an earlier hit on this tower, before the squad meets it.
     if (earlier >= 0) g.Store().Write(keys::kTowerHealthTemp, earlier);
+    g.StartLevel(1);
     EXPECT_EQ(g.Store().Read(keys::kTowerHealth), 40);
     SceneObject* tower = g.rt.FindObject("Tower");
     ASSERT_TRUE(tower);
@@ -53,7 +51,7 @@ TEST(TowerSiege, ASquadLargerThanTheTowerBreaksItAndPaysItsHealth) {
     int guard = 0;
     while (!trigger->firstTime && ++guard < 60 * 30) g.Frames(1);
     ASSERT_TRUE(trigger->firstTime);
-    EXPECT_EQ(trigger->num, earlier < 0 ? 0 : 40);
+    EXPECT_EQ(trigger->num, 40) << "this level's tower, whatever was stored before";
     EXPECT_FALSE(trigger->towerHurdleCollider->IsEnabled()) << "55 runners are more than the price";
     EXPECT_TRUE(g.Leader()->isAttackingTower);
     EXPECT_EQ(g.Leader()->speed, 1) << "the leader creeps on";
@@ -81,9 +79,8 @@ TEST(TowerSiege, ASquadLargerThanTheTowerBreaksItAndPaysItsHealth) {
 
 TEST(TowerSiege, ASquadNoLargerThanTheTowerFindsItDeadly) {
   Game g(Twenty(MiniLevel(kTowerLevel, 30, 120)));
-  g.StartLevel(1);
-  // The level set-up clears another level's price; an earlier hit on this tower left 40.
   g.Store().Write(keys::kTowerHealthTemp, 40);
+  g.StartLevel(1);
   auto* trigger = g.rt.FindObjectOfType<game::TowerFightTrigger>();
   ASSERT_TRUE(trigger);
   EXPECT_FALSE(trigger->towerHurdleCollider->IsEnabled()) << "the hurdle is off at first";

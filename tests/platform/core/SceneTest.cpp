@@ -85,3 +85,26 @@ TEST(Scenes, TimeScaleOutlivesLoads) {
   rt.Frame(kFrame);
   EXPECT_EQ(rt.TimeScale(), 0.0f);
 }
+
+TEST(Scenes, EachSceneStartsItsPhysicsClockAfresh) {
+  // Physics steps of the first frames of a scene, counted after `before` frames of another.
+  auto steps = [](int before) {
+    Runtime rt;
+    rt.RegisterScene("A", [](Runtime&) {});
+    rt.RegisterScene("B", [](Runtime&) {});
+    rt.LoadScene("A");
+    for (int i = 0; i < before; ++i) rt.Frame(kFrame);
+    rt.LoadScene("B");
+    std::vector<int64_t> out;
+    for (int i = 0; i < 6; ++i) {
+      int64_t s = rt.PhysicsStepCount();
+      rt.Frame(kFrame);
+      out.push_back(rt.PhysicsStepCount() - s);
+    }
+    return out;
+  };
+  // 1, 2 and 5 frames of 1/60 s leave different parts of a 0.02 s step behind.
+  EXPECT_EQ(steps(1), steps(0));
+  EXPECT_EQ(steps(2), steps(0));
+  EXPECT_EQ(steps(5), steps(0));
+}
