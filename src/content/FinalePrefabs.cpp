@@ -5,6 +5,8 @@
 #include "content/PrefabTable.h"
 #include "content/RingCrowdPrefabs.h"
 #include "content/Sounds.h"
+#include "content/archers/CrowdKeeper.h"
+#include "content/archers/GiantCharge.h"
 #include "game/control/DragController.h"
 #include "game/control/FollowPlayer.h"
 #include "game/control/RunningPlayer.h"
@@ -18,10 +20,12 @@
 #include "game/finales/OnTriggerEnableFormation.h"
 #include "game/finales/OnTriggerEnableGiantFight.h"
 #include "game/finales/OnTriggerKillGiant.h"
+#include "game/finales/OnTriggerKilledAgentByGiant.h"
 #include "game/finales/OnTriggerStairs.h"
 #include "game/finales/OnTriggerStairsGround.h"
 #include "game/finales/OnTriggerStartGiantAttacking.h"
 #include "game/ranged/ArrowLauncher.h"
+#include "game/ringcrowd/Crowd.h"
 #include "game/squad/Formation.h"
 #include "game/squad/RunningAgents.h"
 #include "platform/animation/AnimationController.h"
@@ -235,6 +239,10 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
                             const Effects& fx, const EncounterLinks& links) {
   SceneObject& root = rt.CreateObject("GiantArena", &level);
   root.SetLocalPosition({0, 0, item.z});
+  // On an archer level the ring crowd fights the giant: its centre is the squad the body is
+  // thrown from, the coins count and the landing reports.
+  game::Crowd* ring = level.GetComponentInChildren<game::Crowd>(true);
+  SceneObject* squad = ring && ring->instantiatePoint ? ring->instantiatePoint.Get() : links.squad;
 
   // The giant, asleep until the squad stays in the arena trigger.
   SceneObject& giant = rt.CreateObject("Giant", &root);
@@ -267,8 +275,9 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   blade.SetTag("GiantWeapon");
   blade.SetLocalPosition({0, 0, 2.2f});
   Box(blade, {0, 1, 0}, {1.4f, 2, 1.0f});
-  // The squad's runners die of this reach by their own reaction; a ring crowd's members need
-  // the giant's kill trigger on this same object.
+  // The squad's runners die of this reach by their own reaction; a ring crowd's members die
+  // through the kill trigger, which does nothing where no ring crowd is in the scene.
+  blade.AddComponent<game::OnTriggerKilledAgentByGiant>();
   auto& dress = giant.AddComponent<game::GiantWeaponHandler>();
   GiantMaterials mats = DefineGiantMaterials(rt);
   for (int i = 0; i < 20; ++i) {
@@ -322,7 +331,7 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   // The landing target: moved ahead by the squad size at the death; its confetti shows there.
   SceneObject& target = rt.CreateObject("LandingTarget", &root);
   target.SetLocalPosition({0, 0, 4});
-  target.AddComponent<game::AnimationDestination>().crowd = links.squad;
+  target.AddComponent<game::AnimationDestination>().crowd = squad;
   SceneObject& targetMark = rt.CreateObject("TargetMark", &target);
   Shape(targetMark, ShapeKind::Cylinder, {3, 0.05f, 3}, {1, 0.85f, 0.2f}, "landingMark");
   // The mark swells and settles when the body lands on it.
@@ -389,7 +398,7 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   kill.thirdCam = &thirdCam;
   kill.bar = &fill;
   kill.giantAnim = &anim;
-  kill.crowd = links.squad;
+  kill.crowd = squad;
   kill.healthBar = &bar;
   kill.swoosh = &swoosh;
   kill.weapon = &holder;
@@ -401,6 +410,13 @@ SceneObject& MakeGiantArena(Runtime& rt, SceneObject& level, const PlacedItem& i
   onEntry.giantFightCam = &fightCam;
   onEntry.giant = &giant;
   if (links.leader) onEntry.mainPlayer = &links.leader->Owner();
+
+  if (ring) {
+    auto& charge = root.AddComponent<GiantCharge>();
+    charge.crowd = ring;
+    charge.keeper = ring->Owner().GetComponent<CrowdKeeper>();
+    charge.giant = &giant;
+  }
 
   auto& setup = root.AddComponent<game::GiantArenaSetup>();
   setup.runnerTemplate = RunnerTemplate(links);

@@ -14,7 +14,7 @@ void CrowdKeeper::OnFrame() {
   if (now < last_ && now > 0) {
     platform::Vec3 c =
         crowd->instantiatePoint ? crowd->instantiatePoint->Position() : crowd->Owner().Position();
-    crowd->Rerange(c + platform::Vec3{0, standHeight, 0});
+    if (closeRanks) crowd->Rerange(c + platform::Vec3{0, standHeight, 0});
     // A volley's losses count: the player sees how many archers are left.
     RT().Store().Write(game::keys::kPlayersTotalCount, static_cast<int>(now));
   }

@@ -16,10 +16,13 @@ class CrowdKeeper : public platform::Behaviour {
   platform::Ref<game::Crowd> crowd;
   // The re-layout puts agents at the centre's height; their layout stood them this much higher.
   float standHeight = 0.5f;
+  // Off while the crowd charges: the survivors keep running instead of regrouping.
+  bool closeRanks = true;
   void OnFrame() override;
   void Reflect(platform::Fields& f) override {
     f("crowd", crowd);
     f("standHeight", standHeight);
+    f("closeRanks", closeRanks);
   }
 
  private:

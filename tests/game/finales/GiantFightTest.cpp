@@ -6,6 +6,7 @@
 #include "game/finales/GiantWeaponHandler.h"
 #include "game/finales/OnTriggerKillGiant.h"
 #include "game/finales/OnTriggerStairsGround.h"
+#include "game/ringcrowd/Crowd.h"
 #include "platform/animation/AnimationController.h"
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/audio/AudioSystem.h"
@@ -207,4 +208,32 @@ TEST(GiantFight, TheSquadDefeatsTheGiantThrowsItAndTheLandingCompletesTheLevelOn
   EXPECT_EQ(g.Store().Read(keys::kCoins), 50 * (survivorsAtMove / 6));
   EXPECT_GT(g.Store().Read(keys::kRemainingAgents), 0);
   EXPECT_LE(g.Store().Read(keys::kRemainingAgents), survivorsAtMove);
+}
+
+TEST(GiantFight, TheArenasBladeKillsTheRingCrowdMembersItReaches) {
+  content::LevelLoad load = content::ParseLevel(
+      R"({"length": 120, "width": 16, "style": "archers", "squadStart": 12, "speed": 8,
+          "items": [{"prefab": "giantArena", "z": 60}]})",
+      "archers.json");
+  ASSERT_TRUE(load.level) << load.error;
+  Game g(Twenty(*load.level));
+  g.StartLevel(1);
+  g.TapToPlay();
+  auto* crowd = g.rt.FindObjectOfType<game::Crowd>();
+  platform::Ref<SceneObject> blade = g.rt.FindObject("BladeReach");
+  ASSERT_TRUE(crowd && blade);
+  ASSERT_EQ(crowd->agents.size(), 12u);
+  platform::Ref<SceneObject> victim = crowd->agents[0].Get();
+  blade->SetPosition(victim->Position() - Vec3{0, 1, 0});
+  g.Frames(3);
+  size_t left = crowd->agents.size();
+  ASSERT_LT(left, 12u) << "the blade reached the first member";
+  for (auto& a : crowd->agents) EXPECT_NE(a.Get(), victim.Get()) << "the victim is out of the list";
+  ASSERT_TRUE(victim);
+  EXPECT_TRUE(victim->GetComponent<platform::AnimationController>()->GetBool("isDying"));
+  // Out of reach again: nobody else dies, and the victims are gone two seconds later.
+  blade->SetPosition(victim->Position() + Vec3{0, 50, 0});
+  g.Frames(130);
+  EXPECT_EQ(crowd->agents.size(), left);
+  EXPECT_FALSE(victim) << "destroyed after its dying animation";
 }
