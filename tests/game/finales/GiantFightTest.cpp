@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "game/finales/AnimationDestination.h"
 #include "game/finales/GiantController.h"
@@ -11,6 +13,7 @@
 #include "platform/animation/SkinnedMesh.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/backends/headless/NullAudioDevice.h"
+#include "platform/navigation/NavAgent.h"
 #include "platform/physics/Body.h"
 #include "platform/render/MeshShape.h"
 #include "platform/ui/FillBar.h"
@@ -236,4 +239,46 @@ TEST(GiantFight, TheArenasBladeKillsTheRingCrowdMembersItReaches) {
   g.Frames(130);
   EXPECT_EQ(crowd->agents.size(), left);
   EXPECT_FALSE(victim) << "destroyed after its dying animation";
+}
+
+TEST(GiantFight, ARingCrowdChargesTheGiantLosesBowmenToItsBladeAndWins) {
+  content::LevelLoad load = content::ParseLevel(
+      R"({"length": 120, "width": 16, "style": "archers", "squadStart": 40, "speed": 8,
+          "items": [{"prefab": "giantArena", "z": 40, "set": {"OnTriggerKillGiant.health": 30}}]})",
+      "archers.json");
+  ASSERT_TRUE(load.level) << load.error;
+  Game g(Twenty(*load.level));
+  g.StartLevel(1);
+  g.TapToPlay();
+  auto* crowd = g.rt.FindObjectOfType<game::Crowd>();
+  ASSERT_TRUE(crowd && crowd->instantiatePoint);
+  std::vector<platform::Ref<SceneObject>> bowmen(crowd->agents.begin(), crowd->agents.end());
+  ASSERT_EQ(bowmen.size(), 40u);
+  platform::Ref<SceneObject> centre = crowd->instantiatePoint.Get();
+  std::vector<bool> slain(bowmen.size(), false);
+  int atMove = -1;
+  bool charged = false;
+  int guard = 0;
+  while (g.rt.CurrentSceneName() == "Gameplay" && ++guard < 60 * 120) {
+    bool moved = g.rt.FindObject("ThirdCam") != nullptr;
+    g.Frames(1);
+    if (g.rt.CurrentSceneName() != "Gameplay") break;
+    if (!moved && g.rt.FindObject("ThirdCam")) atMove = centre->ChildCount();
+    for (size_t i = 0; i < bowmen.size(); ++i) {
+      if (!bowmen[i]) continue;
+      auto* nav = bowmen[i]->GetComponent<platform::NavAgent>();
+      charged = charged || (nav && nav->IsEnabled() && nav->speed == 10);
+      auto* anim = bowmen[i]->GetComponent<platform::AnimationController>();
+      if (anim->GetBool("isDying")) slain[i] = true;
+    }
+  }
+  int bladeKills = static_cast<int>(std::count(slain.begin(), slain.end(), true));
+  EXPECT_TRUE(charged) << "the bowmen run at the giant";
+  EXPECT_GT(bladeKills, 0) << "the blade reaches some of them";
+  EXPECT_LT(bladeKills, 40);
+  ASSERT_EQ(g.rt.CurrentSceneName(), "GameComplete") << "after " << guard << " frames";
+  EXPECT_EQ(g.Store().Read(keys::kLevelStatus), 1);
+  EXPECT_EQ(g.Store().Read(keys::kRemainingAgents), 40 - bladeKills) << "only the blade took bowmen";
+  ASSERT_GT(atMove, 0);
+  EXPECT_EQ(g.Store().Read(keys::kCoins), 50 * (atMove / 6)) << "coins by the ring crowd's size";
 }
