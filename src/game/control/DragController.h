@@ -17,12 +17,14 @@ class DragController : public platform::Behaviour {
 
   // The squad's motion switches. Each starts false with the level scene; no one clears them.
   // clang-format off
-  //   flag             raised by                           polled by
-  //   isRunning        OnPointerDown (below),              RunningPlayer (carries the squad), RunningAgents
-  //                    MGameManager.PlayButtonPressed      (run animation), the headless player's bot, the
-  //                                                        web page's state
-  //   isFightingGiant  no one yet                          RunningAgents (the giant fight)
-  //   isThrowing       no one yet                          no one yet
+  //   flag             raised by                           polled by                              cleared by
+  //   isRunning        OnPointerDown (below),              RunningPlayer (carries the squad),     OnTriggerEnableGiantFight,
+  //                    MGameManager.PlayButtonPressed,     RunningAgents (run animation),         Crowd.ChangeAnimationTo-
+  //                    Crowd.ChangeAnimationToRunning      LevelProgress, the headless player's   Attacking and -GiantAttacking
+  //                                                        bot, the web page's state
+  //   isFightingGiant  OnTriggerEnableGiantFight           RunningAgents (the giant fight)        no one
+  //   isThrowing       FormationController (the pyramid    AnimAgentsController (the throw)       no one
+  //                    stands in place)
   // clang-format on
   // The side walls' canMoveLeft/canMoveRight: SideWall lowers and raises them, OnPointerDrag reads
   // them. A new writer or reader of a flag goes into this table with its change.

@@ -30,7 +30,8 @@ class RunningPlayer : public platform::Behaviour {
   //   flag                  raised by                       polled by               cleared by
   //   isFinding             OnTriggerCrowdEnemyFight entry  EnemyController,        OnTriggerCrowdEnemyFight
   //                                                         RunningAgents (charge)  .DestroyFunction
-  //   isFightingFininished  no one yet                      RunningAgents (jump)    no one
+  //   isFightingFininished  OnTriggerKillGiant (the giant   RunningAgents (jump)    no one
+  //                         dies)
   //   activeSecondCrowd     OnTriggerCrowdEnemyFight        MGameManager (brings    no one
   //                         .DestroyFunction                the second crowd in)
   //   dyingSoundPlaying     OnTriggerActivateFightTrigger   DyingSound (volume)     ResetSpeed,
