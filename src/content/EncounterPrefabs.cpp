@@ -1,5 +1,6 @@
 #include "content/EncounterPrefabs.h"
 
+#include "content/PrefabParts.h"
 #include "content/PrefabTable.h"
 #include "content/Sounds.h"
 #include "game/control/FollowWorld.h"
@@ -59,18 +60,6 @@ EncounterLinks FindEncounterLinks(Runtime& rt) {
 }
 
 namespace {
-
-void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
-  auto& s = o.AddComponent<MeshShape>(k, size, colour);
-  s.role = role;
-  s.offset = offset;
-}
-
-TriggerVolume& Box(SceneObject& o, Vec3 center, Vec3 size) {
-  auto& v = o.AddComponent<TriggerVolume>();
-  v.SetBox(center, size);
-  return v;
-}
 
 // A trigger across the track, short of the side walls so it never reports them.
 SceneObject& Gate(Runtime& rt, SceneObject& parent, const char* name, float z, float depth,

@@ -2,6 +2,7 @@
 #include "content/GunPrefabs.h"
 
 #include "content/EncounterPrefabs.h"
+#include "content/PrefabParts.h"
 #include "content/PrefabTable.h"
 #include "game/encounters/OnTriggerHurdle.h"
 #include "game/ranged/EnemyGunManager.h"
@@ -21,18 +22,6 @@ using platform::ShapeKind;
 using platform::Vec3;
 
 namespace {
-
-void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
-  auto& s = o.AddComponent<MeshShape>(k, size, colour);
-  s.role = role;
-  s.offset = offset;
-}
-
-platform::TriggerVolume& Box(SceneObject& o, Vec3 center, Vec3 size) {
-  auto& v = o.AddComponent<platform::TriggerVolume>();
-  v.SetBox(center, size);
-  return v;
-}
 
 // A bullet: flies straight at `velocity` and goes at its first contact (taking a runner or an
 // enemy with it) or after `life` seconds.

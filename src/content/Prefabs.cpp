@@ -5,6 +5,7 @@
 
 #include "content/EncounterPrefabs.h"
 #include "content/FinalePrefabs.h"
+#include "content/PrefabParts.h"
 #include "content/RingCrowdPrefabs.h"
 #include "content/Sounds.h"
 #include "content/TrackProps.h"
@@ -61,23 +62,9 @@ void SetUpLayers(Runtime& rt) {
 
 namespace {
 
-MeshShape& AddShape(SceneObject& o, ShapeKind kind, Vec3 size, Vec3 colour, const char* role,
-                    Vec3 offset = {}) {
-  auto& s = o.AddComponent<MeshShape>(kind, size, colour);
-  s.role = role;
-  s.offset = offset;
-  return s;
-}
-
-TriggerVolume& AddBox(SceneObject& o, Vec3 center, Vec3 size) {
-  auto& v = o.AddComponent<TriggerVolume>();
-  v.SetBox(center, size);
-  return v;
-}
-
 SceneObject& MakeEffect(Runtime& rt, const char* name, ShapeKind kind, Vec3 size, Vec3 colour, float life) {
   SceneObject& t = rt.CreateTemplate(name);
-  AddShape(t, kind, size, colour, "effect");
+  Shape(t, kind, size, colour, "effect");
   t.AddComponent<game::Destroy>().delayTime = life;
   return t;
 }
@@ -113,7 +100,7 @@ SceneObject& MakeRunnerTemplate(Runtime& rt, game::DragController& drag, SceneOb
   mesh.colour = {0.15f, 0.45f, 0.95f};
   SceneObject& cap = rt.CreateObject("Cap", &r);
   cap.SetLocalPosition({0, 1.45f, 0});
-  AddShape(cap, ShapeKind::Sphere, {0.32f, 0.2f, 0.32f}, {0.1f, 0.3f, 0.8f}, "runnerCap");
+  Shape(cap, ShapeKind::Sphere, {0.32f, 0.2f, 0.32f}, {0.1f, 0.3f, 0.8f}, "runnerCap");
   SceneObject& throwable = rt.CreateObject("Throwable", &r);
   throwable.SetActive(false);
   auto& thrownMesh = throwable.AddComponent<platform::SkinnedMesh>();
@@ -240,8 +227,8 @@ void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& layout) {
   float lengthAll = layout.length + 40;
   SceneObject& floor = rt.CreateObject("Track", &level);
   floor.SetLocalPosition({0, 0, lengthAll / 2 - 10});
-  AddShape(floor, ShapeKind::Box, {layout.width, 0.2f, lengthAll}, {0.85f, 0.88f, 0.92f}, "track",
-           {0, -0.1f, 0});
+  Shape(floor, ShapeKind::Box, {layout.width, 0.2f, lengthAll}, {0.85f, 0.88f, 0.92f}, "track",
+        {0, -0.1f, 0});
   auto& walk = floor.AddComponent<platform::Walkable>();
   walk.width = layout.width;
   walk.length = lengthAll;
@@ -254,8 +241,8 @@ void MakeTrack(Runtime& rt, SceneObject& level, const LevelSpec& layout) {
     wall.SetLocalPosition({side * (layout.width / 2 + 0.15f), 0, lengthAll / 2 - 10});
     // The trigger reaches well past the drawn wall: a squad steered sideways fast still lands
     // inside it on some step rather than jumping over it.
-    AddBox(wall, {side * 1.1f, 0.75f, 0}, {2.5f, 1.5f, lengthAll});
-    AddShape(wall, ShapeKind::Box, {0.3f, 0.6f, lengthAll}, {0.6f, 0.65f, 0.75f}, "wall", {0, 0.3f, 0});
+    Box(wall, {side * 1.1f, 0.75f, 0}, {2.5f, 1.5f, lengthAll});
+    Shape(wall, ShapeKind::Box, {0.3f, 0.6f, lengthAll}, {0.6f, 0.65f, 0.75f}, "wall", {0, 0.3f, 0});
     auto& w = wall.AddComponent<game::SideWall>();
     w.leftWall = side < 0;
     w.rightWall = side > 0;

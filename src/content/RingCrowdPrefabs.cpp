@@ -1,6 +1,7 @@
 #include "content/RingCrowdPrefabs.h"
 
 #include "content/EncounterPrefabs.h"
+#include "content/PrefabParts.h"
 #include "content/PrefabTable.h"
 #include "content/archers/ArcherFight.h"
 #include "content/archers/CompleteOnContact.h"
@@ -53,13 +54,6 @@ void SetUpRingCrowdLayers(Runtime& rt) {
 }
 
 namespace {
-
-MeshShape& Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
-  auto& s = o.AddComponent<MeshShape>(k, size, colour);
-  s.role = role;
-  s.offset = offset;
-  return s;
-}
 
 // An archer stands half its height above the ring it is laid out on, so its drawn parts and its
 // volume sit half a unit lower on its object.

@@ -1,6 +1,7 @@
 #include "content/TrackExtras.h"
 
 #include "content/EncounterPrefabs.h"
+#include "content/PrefabParts.h"
 #include "content/PrefabTable.h"
 #include "game/control/CameraIntro.h"
 #include "game/encounters/ActivateOnContact.h"
@@ -29,18 +30,6 @@ using platform::ShapeKind;
 using platform::Vec3;
 
 namespace {
-
-void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
-  auto& s = o.AddComponent<MeshShape>(k, size, colour);
-  s.role = role;
-  s.offset = offset;
-}
-
-platform::TriggerVolume& Box(SceneObject& o, Vec3 center, Vec3 size) {
-  auto& v = o.AddComponent<platform::TriggerVolume>();
-  v.SetBox(center, size);
-  return v;
-}
 
 // A trigger across the track that switches things when the squad arrives.
 game::ActivateOnContact& Tripwire(Runtime& rt, SceneObject& parent, const char* name, float z,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/PrefabParts.h"
 #include "content/PrefabTable.h"
 #include "game/control/FollowWorldSized.h"
 #include "game/encounters/OnTriggerActiveHurdle.h"
@@ -28,16 +29,6 @@ using platform::ShapeKind;
 using platform::Vec3;
 
 namespace {
-void Shape(SceneObject& o, ShapeKind k, Vec3 size, Vec3 colour, const char* role, Vec3 offset = {}) {
-  auto& s = o.AddComponent<MeshShape>(k, size, colour);
-  s.role = role;
-  s.offset = offset;
-}
-
-void Box(SceneObject& o, Vec3 center, Vec3 size) {
-  o.AddComponent<platform::TriggerVolume>().SetBox(center, size);
-}
-
 game::OnTriggerHurdle& Killer(SceneObject& o, const Effects& fx) {
   auto& k = o.AddComponent<game::OnTriggerHurdle>();
   k.splash = fx.splash;
