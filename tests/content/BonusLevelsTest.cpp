@@ -10,9 +10,9 @@ using namespace gametest;
 TEST(BonusLevels, TheMeterStopsTheRunAndTheTapAddsItsZonesBonus) {
   int meters = 0;
   for (int level = 1; level <= 20; ++level) {
-    const content::LevelSpec& spec = Levels()[static_cast<size_t>(level - 1)];
+    const content::LevelSpec& layout = Levels()[static_cast<size_t>(level - 1)];
     bool placed = false;
-    for (const auto& item : spec.items) placed = placed || item.prefab == "bonusMeter";
+    for (const auto& item : layout.items) placed = placed || item.prefab == "bonusMeter";
     if (!placed) continue;
     ++meters;
     SCOPED_TRACE("level " + std::to_string(level));

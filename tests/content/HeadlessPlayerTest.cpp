@@ -97,10 +97,10 @@ TEST(HeadlessPlayer, TwentyLevelsInOrderOnOneStoreAreEachWonAsIfPlayedAlone) {
 TEST(HeadlessPlayer, APlayerWhoNeverFiresLosesEveryArcherLevel) {
   int archers = 0;
   for (int level = 1; level <= 20; ++level) {
-    const content::LevelSpec& spec = Levels()[static_cast<size_t>(level - 1)];
-    if (!spec.archers) continue;
+    const content::LevelSpec& layout = Levels()[static_cast<size_t>(level - 1)];
+    if (!layout.archers) continue;
     ++archers;
-    EXPECT_TRUE(spec.idleBotLoses) << "level " << level;
+    EXPECT_TRUE(layout.idleBotLoses) << "level " << level;
     Runtime rt;
     rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
     content::RegisterScenes(rt, Levels());

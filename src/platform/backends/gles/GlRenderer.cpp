@@ -88,8 +88,8 @@ void main() {
   base = mix(base, vPattern.rgb, second);
   float diffuse = max(dot(n, uLightDir), 0.0);
   vec3 h = normalize(uLightDir + normalize(uEye - vWorld));
-  vec3 spec = uLight * (vSurface.z * pow(max(dot(n, h), 0.0), 24.0));
-  vec3 c = mix(base * (uAmbient + uLight * diffuse) + spec, base, vColour.a);
+  vec3 specular = uLight * (vSurface.z * pow(max(dot(n, h), 0.0), 24.0));
+  vec3 c = mix(base * (uAmbient + uLight * diffuse) + specular, base, vColour.a);
   float f = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
   fragColour = vec4(mix(c, uFog, f), 1.0);
 }
