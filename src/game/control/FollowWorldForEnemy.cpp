@@ -9,6 +9,37 @@
 
 namespace game {
 
+namespace {
+struct Roster {
+  uint64_t nextSequence = 1;
+  struct Entry {
+    uint64_t sequence;
+    platform::Ref<FollowWorldForEnemy> label;
+  };
+  std::vector<Entry> entries;  // ascending sequence
+};
+}  // namespace
+
+void FollowWorldForEnemy::OnEnable() {
+  auto& roster = RT().Shared<Roster>();
+  if (firstEnabled_ == 0) firstEnabled_ = roster.nextSequence++;
+  auto at = std::lower_bound(roster.entries.begin(), roster.entries.end(), firstEnabled_,
+                             [](const Roster::Entry& e, uint64_t s) { return e.sequence < s; });
+  roster.entries.insert(at, {firstEnabled_, this});
+}
+
+void FollowWorldForEnemy::OnDisable() {
+  auto& entries = RT().Shared<Roster>().entries;
+  std::erase_if(entries, [&](const Roster::Entry& e) { return !e.label || e.label.Get() == this; });
+}
+
+std::vector<FollowWorldForEnemy*> FollowWorldForEnemy::Enabled(platform::Runtime& rt) {
+  std::vector<FollowWorldForEnemy*> out;
+  for (const auto& e : rt.Shared<Roster>().entries)
+    if (FollowWorldForEnemy* f = e.label.Get()) out.push_back(f);
+  return out;
+}
+
 void FollowWorldForEnemy::OnStart() {
   cam = platform::Camera::Main(RT());
   int v = RT().Store().Read(keys::kLevelId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -22,7 +23,16 @@ class FollowWorldForEnemy : public platform::Behaviour {
 
   void OnStart() override;
   void OnFrame() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Reflect(platform::Fields& f) override;
+
+  // The enabled ones, in the order they were first enabled (the squad's counter first): what
+  // the label spacing reads each frame instead of searching the scene.
+  static std::vector<FollowWorldForEnemy*> Enabled(platform::Runtime& rt);
+
+ private:
+  uint64_t firstEnabled_ = 0;  // 0 until enabled once
 };
 
 }  // namespace game

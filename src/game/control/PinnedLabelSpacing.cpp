@@ -32,7 +32,7 @@ void PinnedLabelSpacing::OnFrame() {
   const float width = static_cast<float>(RT().Screen().width);
   const float height = static_cast<float>(RT().Screen().height);
   std::vector<Placed> placed;
-  for (FollowWorldForEnemy* f : RT().FindObjectsOfType<FollowWorldForEnemy>()) {
+  for (FollowWorldForEnemy* f : FollowWorldForEnemy::Enabled(RT())) {
     if (!f->IsActiveAndEnabled()) continue;
     auto* rect = f->Owner().GetComponent<platform::UiRect>();
     auto* label = f->Owner().GetComponent<platform::TextLabel>();

@@ -236,6 +236,7 @@ void Runtime::FlushDestroyed() {
 }
 
 void Runtime::DestroyNow(SceneObject& obj) {
+  HierarchyChanged();
   Handle h = obj.GetHandle();
   std::vector<SceneObject*> sub;
   CollectSubtree(obj, sub);
@@ -298,12 +299,17 @@ void Runtime::AdoptRoot(std::unique_ptr<SceneObject> obj) {
 }
 
 SceneObject* Runtime::FindObject(const std::string& name) const {
-  SceneObject* found = nullptr;
-  VisitActive([&](SceneObject& o) {
-    if (o.name_ == name) found = &o;
-    return found == nullptr;
-  });
-  return found;
+  FoundMemo& memo = nameMemos_[name];
+  if (memo.version != hierarchyVersion_) {
+    SceneObject* found = nullptr;
+    VisitActive([&](SceneObject& o) {
+      if (o.name_ == name) found = &o;
+      return found == nullptr;
+    });
+    memo.version = hierarchyVersion_;
+    memo.found = found;
+  }
+  return static_cast<SceneObject*>(memo.found.Get());
 }
 
 void Runtime::VisitActive(const std::function<bool(SceneObject&)>& fn) const {
@@ -327,6 +333,7 @@ void Runtime::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) 
 // ---- lifecycle dispatch ----
 
 void Runtime::OnComponentAttached(Component& c) {
+  HierarchyChanged();
   c.Register(this);
   c.OnAttach();
   if (c.isBehaviour_) {
@@ -370,6 +377,7 @@ void Runtime::Deliver(Component& c) {
 }
 
 void Runtime::OnActiveChanged(SceneObject& obj) {
+  HierarchyChanged();
   obj.RecomputeActive();
   if (building_) return;
   DispatchActivation({&obj});

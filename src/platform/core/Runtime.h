@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Input.h"
@@ -113,14 +114,22 @@ class Runtime {
 
   const std::vector<std::unique_ptr<SceneObject>>& Roots() const { return roots_; }
   // The one active object with a component of class T, in hierarchy order; null when none.
+  // Both searches remember their answer until the hierarchy next changes (an object made,
+  // destroyed, moved in it, renamed, switched on or off, or given a component), so asking every
+  // frame costs a lookup, not a walk of the scene.
   template <class T>
   T* FindObjectOfType() const {
-    T* found = nullptr;
-    VisitActive([&](SceneObject& o) {
-      if (!found) found = o.GetComponent<T>();
-      return found == nullptr;
-    });
-    return found;
+    FoundMemo& memo = TypeMemo(detail::TypeSlot<T>());
+    if (memo.version != hierarchyVersion_) {
+      T* found = nullptr;
+      VisitActive([&](SceneObject& o) {
+        if (!found) found = o.GetComponent<T>();
+        return found == nullptr;
+      });
+      memo.version = hierarchyVersion_;
+      memo.found = found;
+    }
+    return static_cast<T*>(memo.found.Get());
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
@@ -132,6 +141,8 @@ class Runtime {
     return out;
   }
   SceneObject* FindObject(const std::string& name) const;
+  // Counts the changes the searches above depend on.
+  uint64_t HierarchyVersion() const { return hierarchyVersion_; }
   size_t LiveObjectCount() const { return registry_.LiveCount(); }
 
   // --- class-wide state ---
@@ -187,6 +198,7 @@ class Runtime {
   friend class Component;
   void OnActiveChanged(SceneObject& obj);
   void OnComponentAttached(Component& c);
+  void HierarchyChanged() { ++hierarchyVersion_; }
   void OnEnabledChanged(Component& c);
   std::unique_ptr<SceneObject> TakeRoot(SceneObject& obj);
   void AdoptRoot(std::unique_ptr<SceneObject> obj);
@@ -209,6 +221,14 @@ class Runtime {
                         std::vector<std::pair<Handle, Object*>>& map);
   Component* MatchingComponent(const Component& source, SceneObject& copy);
   void VisitActive(const std::function<bool(SceneObject&)>& fn) const;
+  struct FoundMemo {
+    uint64_t version = 0;  // never asked
+    Ref<Object> found;
+  };
+  FoundMemo& TypeMemo(size_t slot) const {
+    if (typeMemos_.size() <= slot) typeMemos_.resize(slot + 1);
+    return typeMemos_[slot];
+  }
   bool VisitActiveRec(SceneObject& o, const std::function<bool(SceneObject&)>& fn) const;
 
   Registry registry_;
@@ -237,6 +257,9 @@ class Runtime {
     Ref<T> ref;
   };
   std::vector<std::shared_ptr<void>> shared_;
+  uint64_t hierarchyVersion_ = 1;
+  mutable std::vector<FoundMemo> typeMemos_;
+  mutable std::unordered_map<std::string, FoundMemo> nameMemos_;
 
   float timeScale_ = 1;
   float stepDuration_ = 0.02f;

@@ -31,6 +31,11 @@ bool SceneObject::ParentActive() const {
   return parent_->activeInHierarchy_;
 }
 
+void SceneObject::SetName(std::string n) {
+  name_ = std::move(n);
+  if (GetRuntime()) GetRuntime()->HierarchyChanged();
+}
+
 void SceneObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   activeSelf_ = on;
@@ -132,6 +137,7 @@ void SceneObject::SetSiblingIndex(int index) {
   list.erase(it);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
   list.insert(list.begin() + index, std::move(self));
+  if (GetRuntime()) GetRuntime()->HierarchyChanged();
 }
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
