@@ -1,6 +1,7 @@
 // Base of every game class: the lifecycle hooks, and helpers that reach the runtime that runs it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,31 @@ class Behaviour : public Component {
   bool IsStarted() const { return started_; }
 
   // Hooks, in the order of the frame. Contacts reach disabled behaviours too.
+  // The empty ones below note that they ran: a class that overrides a hook never reaches them,
+  // so the runtime and the objects stop calling a hook a behaviour leaves empty.
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnContactEnter(SceneObject& other) { (void)other; }
-  virtual void OnContactStay(SceneObject& other) { (void)other; }
-  virtual void OnContactExit(SceneObject& other) { (void)other; }
-  virtual void OnBodyTouch(SceneObject& other) { (void)other; }
-  virtual void OnContact2D(SceneObject& other) { (void)other; }
+  virtual void OnFrame() { emptyHooks_ |= kEmptyFrame; }
+  virtual void OnPhysicsStep() { emptyHooks_ |= kEmptyStep; }
+  virtual void OnContactEnter(SceneObject& other) {
+    (void)other;
+    emptyHooks_ |= kEmptyContactEnter;
+  }
+  virtual void OnContactStay(SceneObject& other) {
+    (void)other;
+    emptyHooks_ |= kEmptyContactStay;
+  }
+  virtual void OnContactExit(SceneObject& other) {
+    (void)other;
+    emptyHooks_ |= kEmptyContactExit;
+  }
+  virtual void OnBodyTouch(SceneObject& other) {
+    (void)other;
+    emptyHooks_ |= kEmptyBodyTouch;
+  }
+  virtual void OnContact2D(SceneObject& other) {
+    (void)other;
+    emptyHooks_ |= kEmptyContact2D;
+  }
   // Pointer events routed by the UI to the behaviours of the topmost pointer area hit.
   virtual void OnPointerDown(Vec2 screen) { (void)screen; }
   virtual void OnPointerDrag(Vec2 screen) { (void)screen; }
@@ -67,9 +85,21 @@ class Behaviour : public Component {
 
  private:
   friend class Runtime;
+  friend class SceneObject;
+  enum : uint8_t {
+    kEmptyFrame = 1,
+    kEmptyStep = 2,
+    kEmptyContactEnter = 4,
+    kEmptyContactStay = 8,
+    kEmptyContactExit = 16,
+    kEmptyBodyTouch = 32,
+    kEmptyContact2D = 64,
+  };
   bool started_ = false;
   bool pendingStart_ = false;
-  size_t listIndex_ = 0;
+  uint8_t emptyHooks_ = 0;  // kEmpty* of the base hooks seen running
+  size_t frameIndex_ = 0;   // places in the runtime's hook lists
+  size_t stepIndex_ = 0;
 };
 
 }  // namespace platform

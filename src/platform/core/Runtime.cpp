@@ -223,16 +223,21 @@ void Runtime::FlushDestroyed() {
   queue.swap(destroyQueue_);
   for (Handle h : queue)
     if (auto* o = static_cast<SceneObject*>(registry_.Resolve(h))) DestroyNow(*o);
-  if (behaviourHoles_ > 64 && behaviourHoles_ * 4 > behaviours_.size()) {
-    size_t w = 0;
-    for (Behaviour* b : behaviours_)
-      if (b) {
-        b->listIndex_ = w;
-        behaviours_[w++] = b;
-      }
-    behaviours_.resize(w);
-    behaviourHoles_ = 0;
-  }
+  CompactHooks(frameHooks_, &Behaviour::frameIndex_);
+  CompactHooks(stepHooks_, &Behaviour::stepIndex_);
+}
+
+// Only between loops: the kept behaviours keep their order.
+void Runtime::CompactHooks(HookList& list, size_t Behaviour::*index) {
+  if (list.holes <= 64 || list.holes * 4 <= list.items.size()) return;
+  size_t w = 0;
+  for (Behaviour* b : list.items)
+    if (b) {
+      b->*index = w;
+      list.items[w++] = b;
+    }
+  list.items.resize(w);
+  list.holes = 0;
 }
 
 void Runtime::DestroyNow(SceneObject& obj) {
@@ -261,10 +266,11 @@ void Runtime::DestroyNow(SceneObject& obj) {
   CollectSubtree(*self, sub);
   for (SceneObject* o : sub)
     for (Behaviour* b : o->behaviours_) {
-      if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) {
-        behaviours_[b->listIndex_] = nullptr;
-        ++behaviourHoles_;
-      }
+      // A stale index (dropped, then compacted) points past the list or at another behaviour.
+      if (b->frameIndex_ < frameHooks_.items.size() && frameHooks_.items[b->frameIndex_] == b)
+        DropHook(frameHooks_, b->frameIndex_);
+      if (b->stepIndex_ < stepHooks_.items.size() && stepHooks_.items[b->stepIndex_] == b)
+        DropHook(stepHooks_, b->stepIndex_);
       if (b->pendingStart_)
         std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
     }
@@ -338,8 +344,10 @@ void Runtime::OnComponentAttached(Component& c) {
   c.OnAttach();
   if (c.isBehaviour_) {
     auto& b = static_cast<Behaviour&>(c);
-    b.listIndex_ = behaviours_.size();
-    behaviours_.push_back(&b);
+    b.frameIndex_ = frameHooks_.items.size();
+    frameHooks_.items.push_back(&b);
+    b.stepIndex_ = stepHooks_.items.size();
+    stepHooks_.items.push_back(&b);
   }
   if (building_) return;
   if (c.owner_->activeInHierarchy_ && !c.created_) {
@@ -425,9 +433,13 @@ bool Runtime::Validate(std::string* why) const {
         return fail("component on " + o->name_ + " not in the registry");
     }
   }
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->listIndex_ != i) return fail("behaviour list index out of date");
+  for (size_t i = 0; i < frameHooks_.items.size(); ++i) {
+    Behaviour* b = frameHooks_.items[i];
+    if (b && b->frameIndex_ != i) return fail("frame hook index out of date");
+  }
+  for (size_t i = 0; i < stepHooks_.items.size(); ++i) {
+    Behaviour* b = stepHooks_.items[i];
+    if (b && b->stepIndex_ != i) return fail("physics step hook index out of date");
   }
   return true;
 }

@@ -191,6 +191,9 @@ class Runtime {
 
   // Checks parent links, child order and registry entries; for tests after structural changes.
   bool Validate(std::string* why = nullptr) const;
+  // Behaviours the frame and physics-step loops still visit; for tests.
+  size_t FrameHookCount() const { return frameHooks_.items.size() - frameHooks_.holes; }
+  size_t StepHookCount() const { return stepHooks_.items.size() - stepHooks_.holes; }
 
   // The scene objects report their changes; nothing else calls these.
  private:
@@ -211,6 +214,15 @@ class Runtime {
   void DoSceneLoad();
   void RunPendingStarts();
   void RunPhysicsStep();
+  struct HookList {
+    std::vector<Behaviour*> items;
+    size_t holes = 0;
+  };
+  static void DropHook(HookList& list, size_t i) {
+    list.items[i] = nullptr;
+    ++list.holes;
+  }
+  static void CompactHooks(HookList& list, size_t Behaviour::*index);
   void FlushDestroyed();
   void DispatchActivation(const std::vector<SceneObject*>& roots);
   void Deliver(Component& c);
@@ -240,10 +252,12 @@ class Runtime {
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<std::unique_ptr<SceneObject>> templates_;
-  std::vector<Behaviour*> behaviours_;  // creation order; null where one was removed
+  // The behaviours whose OnFrame / OnPhysicsStep is called, in creation order. One leaves a list
+  // when it is destroyed or once its hook turns out to be the empty one (null until compacted).
+  HookList frameHooks_;
+  HookList stepHooks_;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Handle> destroyQueue_;
-  size_t behaviourHoles_ = 0;
   bool building_ = false;  // a scene builder is running: creation waits until it is done
 
   std::vector<SceneEntry> scenes_;

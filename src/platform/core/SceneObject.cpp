@@ -193,39 +193,67 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.owner_ = this;
   components_.push_back(std::move(c));
-  if (ref.isBehaviour_) behaviours_.push_back(static_cast<Behaviour*>(&ref));
+  if (ref.isBehaviour_) {
+    behaviours_.push_back(static_cast<Behaviour*>(&ref));
+    emptyContactHooks_ = 0;
+  }
   if (GetRuntime()) GetRuntime()->OnComponentAttached(ref);
 }
 
-namespace {
 // A callback may destroy either object or deactivate this one: stop at once when it does,
-// before the next behaviour is read from a freed list or handed a freed `other`.
+// before the next behaviour is read from a freed list or handed a freed `other`. A behaviour
+// whose hook is known to be the empty one is not called: it would change nothing the check
+// before the next call reads. Once every behaviour here has it empty, none is visited.
 template <class Call>
-void SendToBehaviours(SceneObject& self, const std::vector<Behaviour*>& list, SceneObject& other, Call call) {
-  Registry* reg = self.GetRegistry();
-  Handle selfHandle = self.GetHandle(), otherHandle = other.GetHandle();
-  for (size_t i = 0; i < list.size(); ++i) {
-    call(*list[i], other);
-    if (!reg || reg->Resolve(selfHandle) != &self || reg->Resolve(otherHandle) != &other) return;
-    if (!self.ActiveInHierarchy()) return;
+void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) {
+  if (emptyContactHooks_ & hook) return;
+  Registry* reg = GetRegistry();
+  Handle selfHandle = GetHandle(), otherHandle = other.GetHandle();
+  auto stillThere = [&] {
+    return reg && reg->Resolve(selfHandle) == this && reg->Resolve(otherHandle) == &other &&
+           ActiveInHierarchy();
+  };
+  Behaviour* last = nullptr;  // called since the last check
+  bool checked = false;
+  size_t empty = 0;
+  for (size_t i = 0;; ++i) {
+    if (i > 0 && !checked) {
+      if (!stillThere()) return;
+      checked = true;
+      // Components go only with their object: the last one called is still there.
+      if (last && (last->emptyHooks_ & hook)) ++empty;
+      last = nullptr;
+    }
+    if (i == behaviours_.size()) break;
+    Behaviour* b = behaviours_[i];
+    if (b->emptyHooks_ & hook) {
+      ++empty;
+      continue;
+    }
+    call(*b, other);
+    last = b;
+    checked = false;
   }
+  if (empty == behaviours_.size()) emptyContactHooks_ |= hook;
 }
-}  // namespace
 
 void SceneObject::SendContactEnter(SceneObject& other) {
-  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContactEnter(o); });
+  SendToBehaviours(other, Behaviour::kEmptyContactEnter,
+                   [](Behaviour& b, SceneObject& o) { b.OnContactEnter(o); });
 }
 void SceneObject::SendContactStay(SceneObject& other) {
-  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContactStay(o); });
+  SendToBehaviours(other, Behaviour::kEmptyContactStay,
+                   [](Behaviour& b, SceneObject& o) { b.OnContactStay(o); });
 }
 void SceneObject::SendContactExit(SceneObject& other) {
-  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContactExit(o); });
+  SendToBehaviours(other, Behaviour::kEmptyContactExit,
+                   [](Behaviour& b, SceneObject& o) { b.OnContactExit(o); });
 }
 void SceneObject::SendBodyTouch(SceneObject& other) {
-  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnBodyTouch(o); });
+  SendToBehaviours(other, Behaviour::kEmptyBodyTouch, [](Behaviour& b, SceneObject& o) { b.OnBodyTouch(o); });
 }
 void SceneObject::SendContact2D(SceneObject& other) {
-  SendToBehaviours(*this, behaviours_, other, [](Behaviour& b, SceneObject& o) { b.OnContact2D(o); });
+  SendToBehaviours(other, Behaviour::kEmptyContact2D, [](Behaviour& b, SceneObject& o) { b.OnContact2D(o); });
 }
 
 }  // namespace platform

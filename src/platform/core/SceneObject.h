@@ -150,6 +150,8 @@ class SceneObject final : public Object {
   friend class Runtime;
   SceneObject() = default;
   void AttachComponent(std::unique_ptr<Component> c);
+  template <class Call>
+  void SendToBehaviours(SceneObject& other, uint8_t hook, Call call);
   void RecomputeActive();
   bool ParentActive() const;
 
@@ -208,6 +210,8 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
+  // Behaviour::kEmpty* contact hooks every behaviour here is known to leave empty.
+  uint8_t emptyContactHooks_ = 0;
 };
 
 // Hot: every subsystem asks this of each of its components every step.

@@ -38,7 +38,8 @@ Runtime::~Runtime() {
   building_ = true;  // no lifecycle calls while tearing down
   roots_.clear();
   templates_.clear();
-  behaviours_.clear();
+  frameHooks_ = {};
+  stepHooks_ = {};
   extraSystems_.clear();
 }
 
@@ -77,10 +78,14 @@ void Runtime::Frame(double realSeconds) {
   for (auto& s : extraSystems_) s->InputStep();
 
   RunPendingStarts();
-  size_t n = behaviours_.size();
+  // Behaviours added during the loop wait for the next frame. After a call the entry is null
+  // when the behaviour destroyed itself; the flag can only be the empty hook's.
+  size_t n = frameHooks_.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) b->OnFrame();
+    Behaviour* b = frameHooks_.items[i];
+    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    b->OnFrame();
+    if (frameHooks_.items[i] == b && (b->emptyHooks_ & Behaviour::kEmptyFrame)) DropHook(frameHooks_, i);
   }
 
   scheduler_.Advance(deltaTime_, frameCount_);
@@ -97,10 +102,12 @@ void Runtime::Frame(double realSeconds) {
 void Runtime::RunPhysicsStep() {
   RunPendingStarts();
   inPhysicsStep_ = true;
-  size_t n = behaviours_.size();
+  size_t n = stepHooks_.items.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) b->OnPhysicsStep();
+    Behaviour* b = stepHooks_.items[i];
+    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    b->OnPhysicsStep();
+    if (stepHooks_.items[i] == b && (b->emptyHooks_ & Behaviour::kEmptyStep)) DropHook(stepHooks_, i);
   }
   physics_->PhysicsStep(stepDuration_);
   navigation_->PhysicsStep(stepDuration_);

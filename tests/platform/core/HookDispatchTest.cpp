@@ -1,0 +1,280 @@
+// Which behaviours the frame, the physics step and the contact sends call, and in what order,
+// when most behaviours leave those hooks empty and the scene changes during the calls.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Runtime.h"
+
+using namespace platform;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Overrides none of the hooks.
+class Plain : public Behaviour {
+  SQ_COMPONENT(Plain)
+};
+
+// Writes "<label>.<hook>" for each call, then runs its action.
+class Hooked : public Behaviour {
+  SQ_COMPONENT(Hooked)
+ public:
+  Lines* journal = nullptr;
+  std::string label;
+  std::function<void()> onFrame;
+  std::function<void()> onStay;
+
+  void OnFrame() override {
+    journal->push_back(label + ".frame");
+    if (onFrame) onFrame();
+  }
+  void OnPhysicsStep() override { journal->push_back(label + ".step"); }
+  void OnContactStay(SceneObject& other) override {
+    journal->push_back(label + ".stay " + other.Name());
+    if (onStay) onStay();
+  }
+};
+
+// Overrides OnFrame only.
+class FrameOnly : public Behaviour {
+  SQ_COMPONENT(FrameOnly)
+ public:
+  Lines* journal = nullptr;
+  void OnFrame() override { journal->push_back(Owner().Name() + ".frameOnly"); }
+};
+
+class HookDispatch : public ::testing::Test {
+ protected:
+  Hooked& AddHooked(SceneObject& o, std::string label) {
+    auto& h = o.AddComponent<Hooked>();
+    h.journal = &journal;
+    h.label = std::move(label);
+    return h;
+  }
+  // One frame of exactly one physics step; what it wrote.
+  Lines Frame() {
+    journal.clear();
+    rt.Frame(0.02);
+    std::string why;
+    EXPECT_TRUE(rt.Validate(&why)) << why;
+    return journal;
+  }
+
+  Runtime rt;
+  Lines journal;
+};
+
+TEST_F(HookDispatch, EmptyHooksStopBeingVisitedAndTheRestKeepCreationOrder) {
+  SceneObject& o = rt.CreateObject("O");
+  o.AddComponent<Plain>();
+  AddHooked(o, "a");
+  rt.CreateObject("P").AddComponent<Plain>();
+  auto& f = rt.CreateObject("F").AddComponent<FrameOnly>();
+  f.journal = &journal;
+  AddHooked(rt.CreateObject("B"), "b");
+  EXPECT_EQ(rt.FrameHookCount(), 5u);
+  EXPECT_EQ(rt.StepHookCount(), 5u);
+
+  Lines want = {"a.step", "b.step", "a.frame", "F.frameOnly", "b.frame"};
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(rt.FrameHookCount(), 3u) << "the two plain behaviours left the frame loop";
+  EXPECT_EQ(rt.StepHookCount(), 2u) << "and FrameOnly left the physics step too";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), want);
+
+  // A behaviour added later runs after the others; a plain one added later leaves again.
+  AddHooked(o, "c");
+  o.AddComponent<Plain>();
+  want = {"a.step", "b.step", "c.step", "a.frame", "F.frameOnly", "b.frame", "c.frame"};
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(rt.FrameHookCount(), 4u);
+  EXPECT_EQ(rt.StepHookCount(), 3u);
+}
+
+// What "x" does in its OnFrame, to the behaviours around it, and what the frame then calls.
+struct FrameChange {
+  const char* name;
+  std::function<void(Runtime&, SceneObject& before, SceneObject& x, SceneObject& after, Hooked& late)> act;
+  Lines thisFrame;
+  Lines nextFrame;
+};
+
+TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
+  const std::vector<FrameChange> cases = {
+      {"destroy a later one at once",
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject& after, Hooked&) {
+         r.DestroyImmediate(&after);
+       },
+       {"before.frame", "x.frame"},
+       {"before.frame", "x.frame"}},
+      {"destroy itself at once",
+       [](Runtime& r, SceneObject&, SceneObject& x, SceneObject&, Hooked&) { r.DestroyImmediate(&x); },
+       {"before.frame", "x.frame", "after.frame"},
+       {"before.frame", "after.frame"}},
+      {"mark an earlier one for destruction",
+       [](Runtime& r, SceneObject& before, SceneObject&, SceneObject&, Hooked&) { r.Destroy(&before); },
+       {"before.frame", "x.frame", "after.frame"},
+       {"x.frame", "after.frame"}},
+      {"deactivate a later one",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject& after, Hooked&) { after.SetActive(false); },
+       {"before.frame", "x.frame"},
+       {"before.frame", "x.frame"}},
+      {"enable a started, disabled later one",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject&, Hooked& late) { late.SetEnabled(true); },
+       {"before.frame", "x.frame", "after.frame", "late.frame"},
+       {"before.frame", "x.frame", "after.frame", "late.frame"}},
+      {"add a behaviour",
+       [](Runtime&, SceneObject&, SceneObject& x, SceneObject&, Hooked&) {
+         auto& h = x.AddComponent<Hooked>();
+         h.journal = x.GetComponent<Hooked>()->journal;
+         h.label = "added";
+       },
+       {"before.frame", "x.frame", "after.frame"},
+       {"before.frame", "x.frame", "after.frame", "added.frame"}},
+  };
+  for (const FrameChange& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime r;
+    Lines j;
+    auto add = [&](SceneObject& o, const char* label) -> Hooked& {
+      // Plain behaviours between the hooked ones leave the loop on the first frame.
+      o.AddComponent<Plain>();
+      auto& h = o.AddComponent<Hooked>();
+      h.journal = &j;
+      h.label = label;
+      return h;
+    };
+    SceneObject& before = r.CreateObject("before");
+    add(before, "before");
+    SceneObject& x = r.CreateObject("x");
+    Hooked& hx = add(x, "x");
+    SceneObject& after = r.CreateObject("after");
+    add(after, "after");
+    Hooked& late = add(r.CreateObject("late"), "late");
+    r.Frame(0.02);  // all start; the plain ones leave
+    late.SetEnabled(false);
+    bool once = true;
+    hx.onFrame = [&] {
+      if (!once) return;
+      once = false;
+      c.act(r, before, x, after, late);
+    };
+    j.clear();
+    r.SetTimeScale(0);  // frames only: no physics step in the journal
+    r.Frame(0.02);
+    EXPECT_EQ(j, c.thisFrame);
+    j.clear();
+    r.Frame(0.02);
+    EXPECT_EQ(j, c.nextFrame);
+    std::string why;
+    EXPECT_TRUE(r.Validate(&why)) << why;
+  }
+}
+
+TEST_F(HookDispatch, ListsCompactedAfterManyLeaveKeepOrderAndIndices) {
+  // Enough plain behaviours to have the lists compacted, some destroyed on the way.
+  std::vector<SceneObject*> plain;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 50 == 0) AddHooked(rt.CreateObject("H" + std::to_string(i)), "h" + std::to_string(i));
+    plain.push_back(&rt.CreateObject("P" + std::to_string(i)));
+    plain.back()->AddComponent<Plain>();
+  }
+  Lines want = {"h0.step",  "h50.step",  "h100.step",  "h150.step",
+                "h0.frame", "h50.frame", "h100.frame", "h150.frame"};
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(rt.FrameHookCount(), 4u);
+  for (int i = 0; i < 200; i += 3) rt.Destroy(plain[static_cast<size_t>(i)]);
+  EXPECT_EQ(Frame(), want);
+  AddHooked(rt.CreateObject("Z"), "z");
+  Frame();
+  want = {"h0.step",  "h50.step",  "h100.step",  "h150.step",  "z.step",
+          "h0.frame", "h50.frame", "h100.frame", "h150.frame", "z.frame"};
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(rt.FrameHookCount(), 5u);
+  EXPECT_EQ(rt.StepHookCount(), 5u);
+}
+
+// The behaviours of "self" in order ('p' plain, 'h' hooked), and what happens in the first
+// hooked one's OnContactStay; what two sends in a row call.
+struct StayCase {
+  const char* name;
+  const char* layout;
+  bool selfActive;
+  std::function<void(Runtime&, SceneObject& self, SceneObject& other)> act;
+  Lines want;
+};
+
+TEST_F(HookDispatch, ContactSendsSkipEmptyHooksButStopWhereTheyWould) {
+  auto none = [](Runtime&, SceneObject&, SceneObject&) {};
+  const std::vector<StayCase> cases = {
+      {"only plain ones", "ppp", true, none, {}},
+      {"hooked between plain ones",
+       "phph",
+       true,
+       none,
+       {"h1.stay other", "h3.stay other", "h1.stay other", "h3.stay other"}},
+      // An empty first hook is called on an inactive object; the check after it stops the send.
+      {"inactive, plain first", "ph", false, none, {}},
+      {"inactive, hooked first", "hp", false, none, {"h0.stay other", "h0.stay other"}},
+      {"the first hooked one deactivates its object",
+       "phph",
+       true,
+       [](Runtime&, SceneObject& self, SceneObject&) { self.SetActive(false); },
+       {"h1.stay other"}},
+      {"the first hooked one destroys the other",
+       "hph",
+       true,
+       [](Runtime& r, SceneObject&, SceneObject& other) { r.DestroyImmediate(&other); },
+       {"h0.stay other"}},
+      {"the first hooked one destroys its object",
+       "hh",
+       true,
+       [](Runtime& r, SceneObject& self, SceneObject&) { r.DestroyImmediate(&self); },
+       {"h0.stay other"}},
+  };
+  for (const StayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime r;
+    Lines j;
+    SceneObject& self = r.CreateObject("self");
+    SceneObject& other = r.CreateObject("other");
+    Handle selfHandle = self.GetHandle(), otherHandle = other.GetHandle();
+    bool first = true;
+    for (size_t i = 0; c.layout[i]; ++i) {
+      if (c.layout[i] == 'p') {
+        self.AddComponent<Plain>();
+        continue;
+      }
+      auto& h = self.AddComponent<Hooked>();
+      h.journal = &j;
+      h.label = "h" + std::to_string(i);
+      if (first) h.onStay = [&r, &self, &other, &c] { c.act(r, self, other); };
+      first = false;
+    }
+    self.SetActive(c.selfActive);
+    for (int send = 0; send < 2; ++send) {
+      auto* s = static_cast<SceneObject*>(r.GetRegistry().Resolve(selfHandle));
+      auto* o = static_cast<SceneObject*>(r.GetRegistry().Resolve(otherHandle));
+      if (s && o) s->SendContactStay(*o);
+    }
+    EXPECT_EQ(j, c.want);
+  }
+}
+
+TEST_F(HookDispatch, ABehaviourAddedAfterEveryHookWasFoundEmptyIsReached) {
+  SceneObject& self = rt.CreateObject("self");
+  SceneObject& other = rt.CreateObject("other");
+  self.AddComponent<Plain>();
+  self.SendContactStay(other);
+  self.SendContactStay(other);
+  AddHooked(self, "late");
+  self.SendContactStay(other);
+  EXPECT_EQ(journal, (Lines{"late.stay other"}));
+}
+
+}  // namespace
