@@ -223,6 +223,7 @@ class Runtime {
     ++list.holes;
   }
   static void CompactHooks(HookList& list, size_t Behaviour::*index);
+  static void PrefetchAhead(const HookList& list, size_t i, size_t n);
   void FlushDestroyed();
   void DispatchActivation(const std::vector<SceneObject*>& roots);
   void Deliver(Component& c);

@@ -54,6 +54,25 @@ void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
 }
 // ---- the frame ----
 
+// Each behaviour and its object live apart on the heap, and a large squad's no longer fit in the
+// cache: ask for them some calls ahead, the behaviour first and its object once that is in.
+void Runtime::PrefetchAhead(const HookList& list, size_t i, size_t n) {
+  constexpr size_t kBehaviourAhead = 8, kObjectAhead = 4;
+  if (i + kBehaviourAhead < n)
+    if (const Behaviour* b = list.items[i + kBehaviourAhead]) {
+      const char* p = reinterpret_cast<const char*>(b);
+      __builtin_prefetch(p);
+      __builtin_prefetch(p + 64);
+      __builtin_prefetch(p + 128);
+    }
+  if (i + kObjectAhead < n)
+    if (const Behaviour* b = list.items[i + kObjectAhead])
+      if (const SceneObject* o = b->GetOwner()) {
+        const char* p = reinterpret_cast<const char*>(o);
+        for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(p + line);
+      }
+}
+
 void Runtime::Frame(double realSeconds) {
   if (pendingScene_ >= 0) DoSceneLoad();
 
@@ -82,6 +101,7 @@ void Runtime::Frame(double realSeconds) {
   // when the behaviour destroyed itself; the flag can only be the empty hook's.
   size_t n = frameHooks_.items.size();
   for (size_t i = 0; i < n; ++i) {
+    PrefetchAhead(frameHooks_, i, n);
     Behaviour* b = frameHooks_.items[i];
     if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
     b->OnFrame();
@@ -104,6 +124,7 @@ void Runtime::RunPhysicsStep() {
   inPhysicsStep_ = true;
   size_t n = stepHooks_.items.size();
   for (size_t i = 0; i < n; ++i) {
+    PrefetchAhead(stepHooks_, i, n);
     Behaviour* b = stepHooks_.items[i];
     if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
     b->OnPhysicsStep();
