@@ -114,7 +114,7 @@ SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent,
   o.layer_ = src.layer_;
   o.activeSelf_ = src.activeSelf_;
   o.localPosition_ = src.localPosition_;
-  o.localRotation_ = src.localRotation_;
+  o.localRotation_ = src.LocalRotation();
   o.localScale_ = src.localScale_;
   o.parent_ = parent;
   map.emplace_back(src.GetHandle(), &o);

@@ -223,7 +223,20 @@ class Runtime {
     ++list.holes;
   }
   static void CompactHooks(HookList& list, size_t Behaviour::*index);
-  static void PrefetchAhead(const HookList& list, size_t i, size_t n);
+  static inline void PrefetchAhead(const HookList& list, size_t i, size_t n);
+  // A LookAt's inputs, kept apart from the objects so that a squad's turns are worked out in one
+  // tight pass; `obj` is null once the turn was worked out early, replaced or its object went.
+  struct PendingTurn {
+    SceneObject* obj;
+    Vec3 dir;
+    Quat parentRot;
+    bool hasParent;
+    Quat LocalRotation() const {
+      Quat q = Quat::LookRotation(dir);
+      return hasParent ? (parentRot.Inverse() * q).Normalized() : q.Normalized();
+    }
+  };
+  void ResolveTurns();
   void FlushDestroyed();
   void DispatchActivation(const std::vector<SceneObject*>& roots);
   void Deliver(Component& c);
@@ -257,6 +270,8 @@ class Runtime {
   // when it is destroyed or once its hook turns out to be the empty one (null until compacted).
   HookList frameHooks_;
   HookList stepHooks_;
+  std::vector<PendingTurn> pendingTurns_;
+  size_t liveTurns_ = 0;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Handle> destroyQueue_;
   bool building_ = false;  // a scene builder is running: creation waits until it is done

@@ -9,6 +9,7 @@
 namespace platform {
 
 SceneObject::~SceneObject() {
+  if (turnPending_) DropTurn();
   // Children first, then components, each detaching from its subsystem.
   children_.clear();
   for (auto& c : components_) c->OnDetach();
@@ -56,6 +57,7 @@ void SceneObject::KeepAcrossLoads() {
 // ---- transform ----
 
 void SceneObject::UpdateWorld() const {
+  if (turnPending_) ResolveTurn();  // a pending turn leaves the placement invalid
   if (parent_) {
     parent_->childrenDirty_ = false;
     const WorldPlacement& p = parent_->World();
@@ -96,7 +98,9 @@ void SceneObject::SetPosition(Vec3 p) {
 }
 
 void SceneObject::SetRotation(Quat q) {
-  localRotation_ = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
+  Quat local = parent_ ? (parent_->Rotation().Inverse() * q).Normalized() : q.Normalized();
+  if (turnPending_) DropTurn();
+  localRotation_ = local;
   RotationChanged();
 }
 
@@ -110,7 +114,37 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 void SceneObject::LookAt(Vec3 worldPoint) {
   Vec3 d = worldPoint - Position();
   if (d.LengthSquared() < 1e-12f) return;
-  SetRotation(Quat::LookRotation(d));
+  Runtime* rt = GetRuntime();
+  if (!rt) {
+    SetRotation(Quat::LookRotation(d));
+    return;
+  }
+  Runtime::PendingTurn turn{this, d, parent_ ? parent_->Rotation() : Quat{}, parent_ != nullptr};
+  if (turnPending_) {
+    rt->pendingTurns_[turnIndex_] = turn;
+  } else {
+    turnIndex_ = static_cast<uint32_t>(rt->pendingTurns_.size());
+    rt->pendingTurns_.push_back(turn);
+    ++rt->liveTurns_;
+    turnPending_ = true;
+  }
+  // What RotationChanged does, but the placement stays invalid until the turn is worked out.
+  ++localVersion_;
+  MarkDirty();
+}
+
+void SceneObject::ResolveTurn() const {
+  Runtime::PendingTurn& turn = GetRuntime()->pendingTurns_[turnIndex_];
+  localRotation_ = turn.LocalRotation();
+  DropTurn();
+}
+
+void SceneObject::DropTurn() const {
+  Runtime& rt = *GetRuntime();
+  rt.pendingTurns_[turnIndex_].obj = nullptr;
+  turnPending_ = false;
+  // Between frames nothing else empties the list.
+  if (--rt.liveTurns_ == 0) rt.pendingTurns_.clear();
 }
 
 // ---- hierarchy ----

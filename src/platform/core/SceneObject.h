@@ -54,12 +54,16 @@ class SceneObject final : public Object {
     localPosition_ = p;
     PositionChanged();
   }
-  Quat LocalRotation() const { return localRotation_; }
+  Quat LocalRotation() const {
+    if (turnPending_) ResolveTurn();
+    return localRotation_;
+  }
   void SetLocalRotation(Quat q) {
+    if (turnPending_) DropTurn();
     localRotation_ = q;
     RotationChanged();
   }
-  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  Vec3 LocalEulerAngles() const { return LocalRotation().EulerAngles(); }
   void SetLocalEulerAngles(Vec3 d) { SetLocalRotation(Quat::Euler(d)); }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
@@ -82,6 +86,9 @@ class SceneObject final : public Object {
   Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
 
   // Turns the forward axis (+z) toward a point, world up kept as up. No-op on the point itself.
+  // The rotation is worked out when first read, or with every other turn of the frame once the
+  // behaviours have run (a squad's square roots then overlap): from the direction and the
+  // parent's rotation of the moment of the call, with the same sums as SetRotation's.
   void LookAt(Vec3 worldPoint);
   void LookAt(const SceneObject& target) { LookAt(target.Position()); }
   // Moves along the object's own axes (rotation only, scale ignored).
@@ -167,6 +174,9 @@ class SceneObject final : public Object {
     return world_;
   }
   void UpdateWorld() const;
+  // Turns asked by LookAt and not yet worked out; see Runtime::PendingTurn.
+  void ResolveTurn() const;
+  void DropTurn() const;
   void MarkDirty() {
     if (!worldValid_) return;
     worldValid_ = false;
@@ -190,6 +200,8 @@ class SceneObject final : public Object {
   void RotationChanged();
   mutable WorldPlacement world_;
   mutable bool worldValid_ = false;
+  mutable bool turnPending_ = false;  // its entry in the runtime's pending turns is turnIndex_
+  mutable uint32_t turnIndex_ = 0;
   // Every child is dirty (a new child starts dirty); cleared when one computes its placement.
   mutable bool childrenDirty_ = false;
   uint32_t localVersion_ = 0;
@@ -204,7 +216,7 @@ class SceneObject final : public Object {
   bool markedForDestroy_ = false;
   bool keepAcrossLoads_ = false;
   Vec3 localPosition_;
-  Quat localRotation_;
+  mutable Quat localRotation_;  // written late by a pending turn
   Vec3 localScale_{1, 1, 1};
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;

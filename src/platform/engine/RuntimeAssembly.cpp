@@ -56,7 +56,9 @@ void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
 
 // Each behaviour and its object live apart on the heap, and a large squad's no longer fit in the
 // cache: ask for them some calls ahead, the behaviour first and its object once that is in.
-void Runtime::PrefetchAhead(const HookList& list, size_t i, size_t n) {
+// Always inlined: out of line, the compiler takes a function that only prefetches for one with
+// no effect and drops the call.
+[[gnu::always_inline]] inline void Runtime::PrefetchAhead(const HookList& list, size_t i, size_t n) {
   constexpr size_t kBehaviourAhead = 8, kObjectAhead = 4;
   if (i + kBehaviourAhead < n)
     if (const Behaviour* b = list.items[i + kBehaviourAhead]) {
@@ -107,6 +109,7 @@ void Runtime::Frame(double realSeconds) {
     b->OnFrame();
     if (frameHooks_.items[i] == b && (b->emptyHooks_ & Behaviour::kEmptyFrame)) DropHook(frameHooks_, i);
   }
+  ResolveTurns();
 
   scheduler_.Advance(deltaTime_, frameCount_);
 
@@ -117,6 +120,21 @@ void Runtime::Frame(double realSeconds) {
   for (auto& s : extraSystems_) s->LateFrame(deltaTime_, real);
 
   FlushDestroyed();
+}
+
+// The turns the behaviours asked for, in one pass: each depends only on its own inputs.
+void Runtime::ResolveTurns() {
+  constexpr size_t kAhead = 8;
+  size_t n = pendingTurns_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n && pendingTurns_[i + kAhead].obj) __builtin_prefetch(pendingTurns_[i + kAhead].obj, 1);
+    const PendingTurn& t = pendingTurns_[i];
+    if (!t.obj) continue;
+    t.obj->localRotation_ = t.LocalRotation();
+    t.obj->turnPending_ = false;
+  }
+  pendingTurns_.clear();
+  liveTurns_ = 0;
 }
 
 void Runtime::RunPhysicsStep() {
