@@ -65,7 +65,10 @@ void Formation::FermatSpiralPlacement() {
       slots_.push_back({r * std::cos(theta), 0, r * std::sin(theta)});
     }
   }
+  // A big squad's runners are out of the cache by the time their turn comes: ask ahead.
+  constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) squad.Child(static_cast<int>(i + kAhead))->PrefetchPlacement();
     platform::SceneObject* child = squad.Child(static_cast<int>(i));
     platform::Vec3 old = child->LocalPosition();
     child->SetLocalPosition(old + (slots_[i] - old) * 0.04f);

@@ -102,6 +102,15 @@ class SceneObject final : public Object {
   Vec3 InverseTransformPoint(Vec3 world) const;
   Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
 
+  // Asks the cache for the placement and activity of the object, for a pass over many objects
+  // that will reach this one a few steps later. Changes nothing.
+  [[gnu::always_inline]] void PrefetchPlacement() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
+  }
+
   // Hierarchy. Children keep their order; a destroyed child stays listed until the frame ends.
   SceneObject* Parent() const { return parent_; }
   // Re-parents (nullptr makes a root). Keeps the world placement unless told otherwise.
@@ -198,28 +207,30 @@ class SceneObject final : public Object {
   // part does not depend on stays), so an object moved and turned every frame is placed once.
   void PositionChanged();
   void RotationChanged();
+  // What the passes over placements and activity read comes first, in as few cache lines as
+  // will hold it; names, tags and components after.
   mutable WorldPlacement world_;
   mutable bool worldValid_ = false;
   mutable bool turnPending_ = false;  // its entry in the runtime's pending turns is turnIndex_
-  mutable uint32_t turnIndex_ = 0;
   // Every child is dirty (a new child starts dirty); cleared when one computes its placement.
   mutable bool childrenDirty_ = false;
-  uint32_t localVersion_ = 0;
-  uint32_t worldVersion_ = 0;
-
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;
   bool markedForDestroy_ = false;
   bool keepAcrossLoads_ = false;
+  mutable uint32_t turnIndex_ = 0;
+  uint32_t localVersion_ = 0;
+  uint32_t worldVersion_ = 0;
   Vec3 localPosition_;
   mutable Quat localRotation_;  // written late by a pending turn
   Vec3 localScale_{1, 1, 1};
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<Behaviour*> behaviours_;
   // Behaviour::kEmpty* contact hooks every behaviour here is known to leave empty.

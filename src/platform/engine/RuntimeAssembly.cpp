@@ -69,10 +69,7 @@ void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
     }
   if (i + kObjectAhead < n)
     if (const Behaviour* b = list.items[i + kObjectAhead])
-      if (const SceneObject* o = b->GetOwner()) {
-        const char* p = reinterpret_cast<const char*>(o);
-        for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(p + line);
-      }
+      if (const SceneObject* o = b->GetOwner()) o->PrefetchPlacement();
 }
 
 void Runtime::Frame(double realSeconds) {
