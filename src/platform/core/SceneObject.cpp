@@ -73,7 +73,10 @@ void SceneObject::UpdateWorld() const {
 // While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
 void SceneObject::PositionChanged() {
   ++localVersion_;
-  if (!worldValid_) return;  // its children are dirty already
+  if (!worldValid_) {  // its children are dirty already
+    turnKeepsWorld_ = false;
+    return;
+  }
   if (parent_) {
     const WorldPlacement& p = parent_->world_;
     world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
@@ -130,7 +133,9 @@ void SceneObject::LookAt(Vec3 worldPoint) {
   }
   // What RotationChanged does, but the placement stays invalid until the turn is worked out.
   ++localVersion_;
+  bool wasValid = worldValid_;
   MarkDirty();
+  turnKeepsWorld_ = wasValid;
 }
 
 void SceneObject::ResolveTurn() const {

@@ -187,7 +187,10 @@ class SceneObject final : public Object {
   void ResolveTurn() const;
   void DropTurn() const;
   void MarkDirty() {
-    if (!worldValid_) return;
+    if (!worldValid_) {
+      turnKeepsWorld_ = false;
+      return;
+    }
     worldValid_ = false;
     ++worldVersion_;
     MarkChildrenDirty();
@@ -212,6 +215,9 @@ class SceneObject final : public Object {
   mutable WorldPlacement world_;
   mutable bool worldValid_ = false;
   mutable bool turnPending_ = false;  // its entry in the runtime's pending turns is turnIndex_
+  // Nothing but the pending turn changed a placement that was valid: working the turn out
+  // renews it in place, as a turn at the call would have.
+  mutable bool turnKeepsWorld_ = false;
   // Every child is dirty (a new child starts dirty); cleared when one computes its placement.
   mutable bool childrenDirty_ = false;
   bool activeSelf_ = true;

@@ -127,8 +127,14 @@ void Runtime::ResolveTurns() {
     if (i + kAhead < n && pendingTurns_[i + kAhead].obj) __builtin_prefetch(pendingTurns_[i + kAhead].obj, 1);
     const PendingTurn& t = pendingTurns_[i];
     if (!t.obj) continue;
-    t.obj->localRotation_ = t.LocalRotation();
-    t.obj->turnPending_ = false;
+    SceneObject& o = *t.obj;
+    o.localRotation_ = t.LocalRotation();
+    o.turnPending_ = false;
+    // RotationChanged's sum with the parent's rotation of the call, which still holds.
+    if (o.turnKeepsWorld_) {
+      o.world_.rot = o.parent_ ? t.parentRot * o.localRotation_ : o.localRotation_;
+      o.worldValid_ = true;
+    }
   }
   pendingTurns_.clear();
   liveTurns_ = 0;

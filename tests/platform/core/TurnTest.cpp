@@ -150,6 +150,42 @@ TEST(Turns, LateRotationsReadLikeOnesSetAtTheCall) {
          s.ReadAll(*s.runner);
          s.ReadAll(*s.other);
        }},
+      // The frame's pass renews a placement in place only where nothing else touched it.
+      {"then a move above, then the frame",
+       [&](Scene& s, const Turn& turn) {
+         s.Read(s.cap->Position());
+         turn(*s.runner, end);
+         turn(*s.cap, high);
+         s.leader->SetPosition({4, 0, 9});
+         s.squad->SetLocalEulerAngles({0, 90, 0});
+         s.rt.Frame(0.02);
+         s.ReadAll(*s.runner);
+         s.ReadAll(*s.cap);
+       }},
+      {"then its own move, then the frame",
+       [&](Scene& s, const Turn& turn) {
+         s.Read(s.runner->Position());
+         turn(*s.runner, end);
+         s.runner->SetLocalPosition({1, 0, 1});
+         s.rt.Frame(0.02);
+         s.ReadAll(*s.runner);
+         s.Read(s.runner->LossyScale());
+         turn(*s.runner, high);
+         s.runner->SetLocalScale({2, 2, 2});
+         s.rt.Frame(0.02);
+         s.ReadAll(*s.runner);
+         s.Read(s.cap->Position());
+       }},
+      {"untouched until the frame",
+       [&](Scene& s, const Turn& turn) {
+         s.Read(s.cap->Position());
+         turn(*s.runner, end);
+         turn(*s.other, high);
+         s.rt.Frame(0.02);
+         s.ReadAll(*s.runner);
+         s.ReadAll(*s.other);
+         s.Read(s.cap->Position());
+       }},
       {"one destroyed before the frame",
        [&](Scene& s, const Turn& turn) {
          turn(*s.cap, end);
