@@ -46,17 +46,7 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(pitch * kRadToDeg), Wrap360(yaw * kRadToDeg), Wrap360(roll * kRadToDeg)};
 }
 
-Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
-  if (forward.y == 0 && up.x == 0 && up.z == 0 && up.y > 0) {
-    // Level look with the world up: a pure yaw, from half-angle formulas (runners do this a lot).
-    float len = std::sqrt(forward.x * forward.x + forward.z * forward.z);
-    if (len < 1e-12f) return {};
-    float c = forward.z / len;
-    float h = std::sqrt(std::max(0.0f, 0.5f * (1 + c)));
-    float sHalf = std::sqrt(std::max(0.0f, 0.5f * (1 - c)));
-    if (h < 1e-6f) return {0, 1, 0, 0};  // straight back
-    return {0, std::copysign(sHalf, forward.x), 0, h};
-  }
+Quat Quat::LookRotationGeneral(Vec3 forward, Vec3 up) {
   Vec3 f = forward.Normalized();
   if (f.LengthSquared() < 1e-12f) return {};
   Vec3 r = Cross(up, f);

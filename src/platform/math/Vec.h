@@ -2,6 +2,7 @@
 // Axes: x right, y up, z forward along the track. Angles in degrees at the API edge.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -80,7 +81,21 @@ struct Quat {
   static Quat Euler(Vec3 degrees);
   static Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
   // Rotation whose forward (+z) looks along `forward` with `up` as close to up as possible.
-  static Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
+  // Inline for the level look with the world up, a pure yaw (runners do this a lot).
+  static Quat LookRotation(Vec3 forward, Vec3 up = {0, 1, 0}) {
+    if (forward.y == 0 && up.x == 0 && up.z == 0 && up.y > 0) {
+      // From half-angle formulas.
+      float len = std::sqrt(forward.x * forward.x + forward.z * forward.z);
+      if (len < 1e-12f) return {};
+      float c = forward.z / len;
+      float h = std::sqrt(std::max(0.0f, 0.5f * (1 + c)));
+      float sHalf = std::sqrt(std::max(0.0f, 0.5f * (1 - c)));
+      if (h < 1e-6f) return {0, 1, 0, 0};  // straight back
+      return {0, std::copysign(sHalf, forward.x), 0, h};
+    }
+    return LookRotationGeneral(forward, up);
+  }
+  static Quat LookRotationGeneral(Vec3 forward, Vec3 up);
 
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
