@@ -1,6 +1,7 @@
 #include "platform/navigation/NavWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -15,6 +16,12 @@ namespace {
 
 float Length2(Vec2 a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
+}
+
+// `a` where mask is all ones, `b` where it is zero, bit for bit; written with masks so the
+// compiler does not turn it back into a branch.
+inline float Pick(uint32_t mask, float a, float b) {
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
 }
 
 std::string Describe(Vec3 p) {
@@ -297,7 +304,7 @@ void NavWorld::ArriveByContact() {
     float gained = l.goalDistance - std::sqrt(d2);
     if (b.arrived_ && gained < kBlockedGain * l.step) a.Arrive();
   };
-  for (const Pair& pr : pairs_) {
+  for (const Pair& pr : Pairs()) {
     uint32_t i = pr.i, j = pr.j;
     float reach = pr.want;
     Vec2 d = pos_[j] - pos_[i];
@@ -310,7 +317,7 @@ void NavWorld::ArriveByContact() {
 
 void NavWorld::Separate() {
   const size_t n = live_.size();
-  pairs_.clear();
+  pairCount_ = 0;
   if (n < 2) return;
   float maxRadius = 0;
   Vec2 lo = pos_[0], hi = pos_[0];
@@ -332,69 +339,112 @@ void NavWorld::Separate() {
   const auto rows = static_cast<int32_t>(span(hi.y - lo.y));
   const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
 
-  // Counting sort by cell; stable, so each cell lists its agents in attach order.
+  // Counting sort by cell; stable, so each cell lists its agents in attach order. What the
+  // pair search reads is copied out in that order, so it walks one contiguous array.
   cellOf_.resize(n);
   cellStart_.assign(cells + 1, 0);
-  order_.resize(n);
+  cellMovers_.assign(cells, 0);
+  sorted_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     int32_t cx = std::min(cols - 1, static_cast<int32_t>((pos_[i].x - lo.x) * inv));
     int32_t cz = std::min(rows - 1, static_cast<int32_t>((pos_[i].y - lo.y) * inv));
-    cellOf_[i] = static_cast<uint32_t>(cz * cols + cx);
-    ++cellStart_[cellOf_[i] + 1];
+    uint32_t c = static_cast<uint32_t>(cz * cols + cx);
+    cellOf_[i] = c;
+    ++cellStart_[c + 1];
+    cellMovers_[c] += live_[i].weight > 0 ? 1 : 0;
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (size_t i = 0; i < n; ++i) order_[cursor_[cellOf_[i]]++] = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < n; ++i) {
+    const Live& l = live_[i];
+    sorted_[cursor_[cellOf_[i]]++] = {pos_[i], l.y, l.radius, l.weight, static_cast<uint32_t>(i)};
+  }
 
-  auto consider = [&](uint32_t i, uint32_t j) {
-    const Live& a = live_[i];
-    const Live& b = live_[j];
+  // Candidates are written unconditionally and kept by advancing the count: whether a pair is
+  // close is a coin toss the branch predictor loses.
+  size_t count = 0;
+  const float vertical = verticalTolerance_;
+  auto consider = [&](const Sorted& a, const Sorted& b) {
     float total = a.weight + b.weight;
-    if (total <= 0) return;
-    if (std::fabs(a.y - b.y) > verticalTolerance_) return;
     float want = a.radius + b.radius;
     float reach = want * kPairMargin;
-    Vec2 d = pos_[j] - pos_[i];
-    if (d.x * d.x + d.y * d.y >= reach * reach) return;
-    pairs_.push_back({i, j, want, a.weight / total, b.weight / total});
+    Vec2 d = b.p - a.p;
+    bool keep =
+        !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
+    pairs_[count] = {a.index, b.index, want, 0, 0, 0};
+    count += keep ? 1 : 0;
   };
-  // Each cell against itself and four of its neighbours finds every close pair once.
+  auto reserve = [&](size_t more) {
+    if (pairs_.size() < count + more) pairs_.resize(std::max(pairs_.size() * 2, count + more));
+  };
+  // Each cell against itself and four of its neighbours finds every close pair once. Blocks
+  // where nobody moves are skipped: agents holding their place do not push each other.
   for (int32_t cz = 0; cz < rows; ++cz)
     for (int32_t cx = 0; cx < cols; ++cx) {
       size_t c = static_cast<size_t>(cz * cols + cx);
       uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
       if (begin == end) continue;
-      for (uint32_t k = begin; k < end; ++k)
-        for (uint32_t m = k + 1; m < end; ++m) consider(order_[k], order_[m]);
+      const size_t here = end - begin;
+      if (cellMovers_[c] > 0) {
+        reserve(here * (here - 1) / 2);
+        for (uint32_t k = begin; k < end; ++k)
+          for (uint32_t m = k + 1; m < end; ++m) consider(sorted_[k], sorted_[m]);
+      }
       const int32_t nx[4] = {cx + 1, cx - 1, cx, cx + 1};
       const int32_t nz[4] = {cz, cz + 1, cz + 1, cz + 1};
       for (int q = 0; q < 4; ++q) {
         if (nx[q] < 0 || nx[q] >= cols || nz[q] >= rows) continue;
         size_t o = static_cast<size_t>(nz[q] * cols + nx[q]);
+        uint32_t obegin = cellStart_[o], oend = cellStart_[o + 1];
+        if (obegin == oend || (cellMovers_[c] == 0 && cellMovers_[o] == 0)) continue;
+        reserve(here * (oend - obegin));
         for (uint32_t k = begin; k < end; ++k)
-          for (uint32_t m = cellStart_[o]; m < cellStart_[o + 1]; ++m) consider(order_[k], order_[m]);
+          for (uint32_t m = obegin; m < oend; ++m) consider(sorted_[k], sorted_[m]);
       }
     }
+  pairCount_ = count;
+  for (Pair& pr : Pairs()) {
+    float wi = live_[pr.i].weight, wj = live_[pr.j].weight;
+    float total = wi + wj;
+    pr.shareI = wi / total;
+    pr.shareJ = wj / total;
+  }
 
+  // The passes run over the pairs in order, each correction seeing the ones before it. A pair
+  // that did not push, and whose agents nobody moved since, would not push now: it is skipped.
+  // `seen` is the push count when the pair was last looked at; moved_ the count at each agent's
+  // last push. Whether a pair pushes is a coin toss in a packed crowd, so the correction is
+  // computed either way and kept by a select instead of a branch.
+  moved_.assign(n, 0);
+  uint32_t pushes = 0;
   for (int pass = 0; pass < kSeparationPasses; ++pass) {
     bool pushed = false;
-    for (const Pair& pr : pairs_) {
-      Vec2 d = pos_[pr.j] - pos_[pr.i];
-      float d2 = d.x * d.x + d.y * d.y;
-      if (d2 >= pr.want * pr.want) continue;
-      pushed = true;
-      float dist = std::sqrt(d2);
+    for (Pair& pr : Pairs()) {
+      if (pass > 0 && moved_[pr.i] <= pr.seen && moved_[pr.j] <= pr.seen) continue;
+      pr.seen = pushes;
+      const Vec2 pi = pos_[pr.i], pj = pos_[pr.j];
+      const Vec2 d = pj - pi;
+      const float d2 = d.x * d.x + d.y * d.y;
+      const bool push = !(d2 >= pr.want * pr.want);
+      const float dist = std::sqrt(d2);
       Vec2 dir;
-      if (dist < 1e-6f) {
+      if (push && dist < 1e-6f) {
         // Agents on the same spot part along a direction fixed by their order.
         float angle = 2.3999632f * static_cast<float>(std::min(pr.i, pr.j) + 7 * std::max(pr.i, pr.j));
         dir = {std::cos(angle), std::sin(angle)};
       } else {
         dir = d * (1.0f / dist);
       }
-      float overlap = pr.want - dist;
-      pos_[pr.i] = pos_[pr.i] - dir * (overlap * pr.shareI);
-      pos_[pr.j] = pos_[pr.j] + dir * (overlap * pr.shareJ);
+      const float overlap = pr.want - dist;
+      const Vec2 ni = pi - dir * (overlap * pr.shareI);
+      const Vec2 nj = pj + dir * (overlap * pr.shareJ);
+      pushes += push ? 1 : 0;
+      pushed |= push;
+      const uint32_t keep = push ? ~0u : 0u;
+      pos_[pr.i] = {Pick(keep, ni.x, pi.x), Pick(keep, ni.y, pi.y)};
+      pos_[pr.j] = {Pick(keep, nj.x, pj.x), Pick(keep, nj.y, pj.y)};
+      moved_[pr.i] = push ? pushes : moved_[pr.i];
+      moved_[pr.j] = push ? pushes : moved_[pr.j];
     }
     if (!pushed) break;
   }

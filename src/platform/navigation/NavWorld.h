@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,9 +98,19 @@ class NavWorld : public Subsystem {
     uint32_t i, j;
     float want;            // the distance they must keep
     float shareI, shareJ;  // how much of a correction each takes
+    uint32_t seen;         // pushes so far when the pair was last looked at
   };
-  std::vector<uint32_t> cellOf_, cellStart_, cursor_, order_;
-  std::vector<Pair> pairs_;
+  // An agent's part of the pair search, stored in cell order.
+  struct Sorted {
+    Vec2 p;
+    float y, radius, weight;
+    uint32_t index;
+  };
+  std::vector<uint32_t> cellOf_, cellStart_, cellMovers_, cursor_, moved_;
+  std::vector<Sorted> sorted_;
+  std::vector<Pair> pairs_;  // storage; the first pairCount_ are this step's
+  size_t pairCount_ = 0;
+  std::span<Pair> Pairs() { return {pairs_.data(), pairCount_}; }
   std::vector<Vec2> outline_;
 };
 
