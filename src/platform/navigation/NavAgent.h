@@ -10,6 +10,8 @@
 
 namespace platform {
 
+class NavWorld;
+
 class NavAgent : public Component {
   SQ_COMPONENT(NavAgent)
  public:
@@ -50,6 +52,8 @@ class NavAgent : public Component {
  private:
   friend class NavWorld;
   void Arrive();
+  // Keeps the world's count of agents with a path, which lets it skip a step nobody moves in.
+  void SetHasPath(bool on);
   std::vector<Vec2> corners_;  // waypoints still ahead, in world xz; the last is the destination
   Vec3 destination_;
   Vec3 velocity_;
@@ -58,6 +62,7 @@ class NavAgent : public Component {
   bool reported_ = false;  // a refused call was logged; quiet until a call succeeds
   int pieceHint_ = -1;
   size_t navIndex_ = 0;
+  NavWorld* world_ = nullptr;  // while registered
 };
 
 }  // namespace platform

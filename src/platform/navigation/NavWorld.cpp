@@ -43,21 +43,36 @@ constexpr float kBlockedGain = 0.25f;
 
 NavWorld::NavWorld(Runtime& rt) : Subsystem(rt) {}
 
-NavWorld::~NavWorld() = default;
+NavWorld::~NavWorld() {
+  for (NavAgent* a : agents_)
+    if (a) a->world_ = nullptr;
+}
 
 // ---- registration ----
 
 void NavWorld::AddAgent(NavAgent& a) {
   a.navIndex_ = agents_.size();
+  a.world_ = this;
   agents_.push_back(&a);
+  if (a.hasPath_) ++paths_;
 }
 
 void NavWorld::RemoveAgent(NavAgent& a) {
   size_t i = a.navIndex_;
   if (i >= agents_.size() || agents_[i] != &a) return;
-  // Erase keeps the attach order for the rest, so a destroyed agent does not reorder a run.
-  agents_.erase(agents_.begin() + static_cast<std::ptrdiff_t>(i));
-  for (size_t k = i; k < agents_.size(); ++k) agents_[k]->navIndex_ = k;
+  if (a.hasPath_) --paths_;
+  a.world_ = nullptr;
+  agents_[i] = nullptr;
+  if (++holes_ * 2 < agents_.size() + 1) return;
+  // Squeezing keeps the attach order for the rest, so a destroyed agent does not reorder a run.
+  size_t kept = 0;
+  for (NavAgent* b : agents_) {
+    if (!b) continue;
+    b->navIndex_ = kept;
+    agents_[kept++] = b;
+  }
+  agents_.resize(kept);
+  holes_ = 0;
 }
 
 void NavWorld::AddPiece(Walkable& w) {
@@ -169,7 +184,7 @@ bool NavWorld::Plan(NavAgent& agent, Vec3 target, std::string* why) {
   }
   agent.corners_ = std::move(corners);
   agent.destination_ = dest;
-  agent.hasPath_ = true;
+  agent.SetHasPath(true);
   agent.arrived_ = false;
   return true;
 }
@@ -215,41 +230,43 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   if (!(scaledSeconds > 0)) return;
   const float dt = scaledSeconds;
   // Agents without a path neither move nor get pushed: with none moving there is nothing to do.
-  bool anyMoving = false;
-  for (NavAgent* a : agents_)
-    if (a->hasPath_ && a->IsActiveAndEnabled()) {
-      anyMoving = true;
-      break;
-    }
-  if (!anyMoving) {
-    for (NavAgent* a : agents_) a->velocity_ = {};
-    return;
-  }
-
   live_.clear();
   pos_.clear();
-  for (NavAgent* a : agents_) {
-    if (!a->IsActiveAndEnabled()) continue;
-    Vec3 p = a->Owner().Position();
-    int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
-    if (piece < 0) {
-      // Off the area (carried or thrown away by other code): it waits, keeping its path.
-      a->velocity_ = {};
-      continue;
+  bool anyMoving = false;
+  if (paths_ > 0) {
+    for (NavAgent* a : agents_) {
+      if (!a || !a->IsActiveAndEnabled()) continue;
+      Vec3 p = a->Owner().Position();
+      int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
+      if (piece < 0) {
+        // Off the area (carried or thrown away by other code): it waits, keeping its path.
+        a->velocity_ = {};
+        continue;
+      }
+      a->pieceHint_ = piece;
+      Vec2 flat{p.x, p.z};
+      Vec2 moved = flat;
+      float step = std::max(0.0f, a->speed) * dt;
+      float goalDistance = 0;
+      if (a->hasPath_) {
+        anyMoving = true;
+        Vec2 g = a->corners_.back() - flat;
+        goalDistance = Length2(g);
+        Advance(*a, moved, step);
+      }
+      live_.push_back(
+          {a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat, piece});
+      pos_.push_back(moved);
     }
-    a->pieceHint_ = piece;
-    Vec2 flat{p.x, p.z};
-    Vec2 moved = flat;
-    float step = std::max(0.0f, a->speed) * dt;
-    float goalDistance = 0;
-    if (a->hasPath_) {
-      Vec2 g = a->corners_.back() - flat;
-      goalDistance = Length2(g);
-      Advance(*a, moved, step);
-    }
-    live_.push_back(
-        {a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat, piece});
-    pos_.push_back(moved);
+  }
+  if (!anyMoving) {
+    if (velocitiesSet_)
+      for (NavAgent* a : agents_)
+        if (a) a->velocity_ = {};
+    velocitiesSet_ = false;
+    live_.clear();
+    pos_.clear();
+    return;
   }
 
   Separate();
@@ -276,6 +293,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     }
     a.Owner().SetPosition({p.x, l.y, p.y});
     a.velocity_ = Vec3{delta.x, 0, delta.y} * (1.0f / dt);
+    velocitiesSet_ = true;
     if (a.updateRotation && a.velocity_.LengthSquared() > 1e-8f)
       a.Owner().SetRotation(Quat::LookRotation(a.velocity_));
   }

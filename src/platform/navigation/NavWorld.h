@@ -51,7 +51,7 @@ class NavWorld : public Subsystem {
   float DestinationReach() const { return destinationReach_; }
   void SetDestinationReach(float v) { destinationReach_ = v < 0 ? 0 : v; }
 
-  size_t AgentCount() const { return agents_.size(); }
+  size_t AgentCount() const { return agents_.size() - holes_; }
 
   // The agents and pieces register themselves; nothing else calls these.
  private:
@@ -73,7 +73,13 @@ class NavWorld : public Subsystem {
   void Separate();
   void ArriveByContact();
 
+  // In attach order. A removed agent leaves a null hole, so removal is O(1) and keeps the
+  // order; the holes are squeezed out once they are half the list.
   std::vector<NavAgent*> agents_;
+  size_t holes_ = 0;
+  size_t paths_ = 0;  // registered agents with a path
+  // False once every velocity is known to be zero, so a step nobody moves in touches no agent.
+  bool velocitiesSet_ = false;
   std::vector<Walkable*> pieces_;
   WalkableArea area_;
   WalkableArea scratchArea_;
