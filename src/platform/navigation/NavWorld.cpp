@@ -1,7 +1,6 @@
 #include "platform/navigation/NavWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -16,12 +15,6 @@ namespace {
 
 float Length2(Vec2 a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
-}
-
-// `a` where mask is all ones, `b` where it is zero, bit for bit; written with masks so the
-// compiler does not turn it back into a branch.
-inline float Pick(uint32_t mask, float a, float b) {
-  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
 }
 
 std::string Describe(Vec3 p) {
@@ -403,6 +396,21 @@ void NavWorld::Separate() {
       uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
       if (begin == end) continue;
       const size_t here = end - begin;
+      if (here == 1 && cellMovers_[c] > 0) {
+        // The common case, one moving agent: the cell to its right, then the three below it,
+        // which lie next to each other in cell order, give its pairs in the same order.
+        const Sorted& a = sorted_[begin];
+        uint32_t rightEnd = cx + 1 < cols ? cellStart_[c + 2] : end;
+        uint32_t belowBegin = 0, belowEnd = 0;
+        if (cz + 1 < rows) {
+          belowBegin = cellStart_[c + static_cast<size_t>(cols) - (cx > 0 ? 1 : 0)];
+          belowEnd = cellStart_[c + static_cast<size_t>(cols) + (cx + 1 < cols ? 2 : 1)];
+        }
+        reserve((rightEnd - end) + (belowEnd - belowBegin));
+        for (uint32_t m = end; m < rightEnd; ++m) consider(a, sorted_[m]);
+        for (uint32_t m = belowBegin; m < belowEnd; ++m) consider(a, sorted_[m]);
+        continue;
+      }
       if (cellMovers_[c] > 0) {
         reserve(here * (here - 1) / 2);
         for (uint32_t k = begin; k < end; ++k)
@@ -431,8 +439,7 @@ void NavWorld::Separate() {
   // The passes run over the pairs in order, each correction seeing the ones before it. A pair
   // that did not push, and whose agents nobody moved since, would not push now: it is skipped.
   // `seen` is the push count when the pair was last looked at; moved_ the count at each agent's
-  // last push. Whether a pair pushes is a coin toss in a packed crowd, so the correction is
-  // computed either way and kept by a select instead of a branch.
+  // last push.
   moved_.assign(n, 0);
   uint32_t pushes = 0;
   for (int pass = 0; pass < kSeparationPasses; ++pass) {
@@ -443,10 +450,13 @@ void NavWorld::Separate() {
       const Vec2 pi = pos_[pr.i], pj = pos_[pr.j];
       const Vec2 d = pj - pi;
       const float d2 = d.x * d.x + d.y * d.y;
-      const bool push = !(d2 >= pr.want * pr.want);
+      if (d2 >= pr.want * pr.want) continue;
+      pushed = true;
+      ++pushes;
+      moved_[pr.i] = moved_[pr.j] = pushes;
       const float dist = std::sqrt(d2);
       Vec2 dir;
-      if (push && dist < 1e-6f) {
+      if (dist < 1e-6f) {
         // Agents on the same spot part along a direction fixed by their order.
         float angle = 2.3999632f * static_cast<float>(std::min(pr.i, pr.j) + 7 * std::max(pr.i, pr.j));
         dir = {std::cos(angle), std::sin(angle)};
@@ -454,15 +464,8 @@ void NavWorld::Separate() {
         dir = d * (1.0f / dist);
       }
       const float overlap = pr.want - dist;
-      const Vec2 ni = pi - dir * (overlap * pr.shareI);
-      const Vec2 nj = pj + dir * (overlap * pr.shareJ);
-      pushes += push ? 1 : 0;
-      pushed |= push;
-      const uint32_t keep = push ? ~0u : 0u;
-      pos_[pr.i] = {Pick(keep, ni.x, pi.x), Pick(keep, ni.y, pi.y)};
-      pos_[pr.j] = {Pick(keep, nj.x, pj.x), Pick(keep, nj.y, pj.y)};
-      moved_[pr.i] = push ? pushes : moved_[pr.i];
-      moved_[pr.j] = push ? pushes : moved_[pr.j];
+      pos_[pr.i] = pi - dir * (overlap * pr.shareI);
+      pos_[pr.j] = pj + dir * (overlap * pr.shareJ);
     }
     if (!pushed) break;
   }
