@@ -247,8 +247,10 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
         goalDistance = Length2(g);
         Advance(*a, moved, step);
       }
-      live_.push_back(
-          {a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat, piece});
+      const bool oneCorner = a->corners_.size() == 1;
+      live_.push_back({a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat,
+                       piece, Vec2{a->destination_.x, a->destination_.z},
+                       oneCorner ? a->corners_.front() : Vec2{}, a->hasPath_, oneCorner, a->arrived_});
       pos_.push_back(moved);
     }
   }
@@ -296,24 +298,28 @@ void NavWorld::ArriveByContact() {
   // Several agents cannot all stand on one point: one that touches another bound for the same
   // place, and either that one has arrived or both are as close as they can get, stops there.
   // Arrivals spread through a crowd frame by frame, so it settles around the point.
-  auto sameGoal = [](const NavAgent& a, const NavAgent& b) {
-    float dx = a.destination_.x - b.destination_.x, dz = a.destination_.z - b.destination_.z;
+  auto sameGoal = [](const Live& a, const Live& b) {
+    float dx = a.destination.x - b.destination.x, dz = a.destination.y - b.destination.y;
     return dx * dx + dz * dz < 1e-6f;
   };
+  auto arrive = [](Live& l) {
+    l.agent->Arrive();
+    l.hasPath = l.oneCorner = false;
+    l.arrived = true;
+  };
   auto tryArrive = [&](uint32_t self, uint32_t other, float reach) {
-    NavAgent& a = *live_[self].agent;
-    const NavAgent& b = *live_[other].agent;
-    if (!a.hasPath_ || a.corners_.size() != 1 || !(b.hasPath_ || b.arrived_) || !sameGoal(a, b)) return;
-    Vec2 d = a.corners_.front() - pos_[self];
+    Live& a = live_[self];
+    const Live& b = live_[other];
+    if (!a.hasPath || !a.oneCorner || !(b.hasPath || b.arrived) || !sameGoal(a, b)) return;
+    Vec2 d = a.lastCorner - pos_[self];
     float d2 = d.x * d.x + d.y * d.y;
     if (d2 <= reach * reach) {
-      a.Arrive();
+      arrive(a);
       return;
     }
     // Against an arrived one it stops once it is blocked: it slides past while it still gains.
-    const Live& l = live_[self];
-    float gained = l.goalDistance - std::sqrt(d2);
-    if (b.arrived_ && gained < kBlockedGain * l.step) a.Arrive();
+    float gained = a.goalDistance - std::sqrt(d2);
+    if (b.arrived && gained < kBlockedGain * a.step) arrive(a);
   };
   for (const Pair& pr : Pairs()) {
     uint32_t i = pr.i, j = pr.j;

@@ -97,6 +97,11 @@ class NavWorld : public Subsystem {
     float goalDistance;  // straight distance to its destination before moving
     Vec2 start;
     int piece;
+    // What arrivals by contact read, copied after the agent's own move so the pair loop does
+    // not chase agents; kept in step with Arrive.
+    Vec2 destination;  // xz
+    Vec2 lastCorner;   // the only corner left, when there is just one
+    bool hasPath, oneCorner, arrived;
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;
