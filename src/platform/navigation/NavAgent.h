@@ -3,6 +3,7 @@
 // behaviours' unless `updateRotation` is on. Switching it off (or its object) drops the path.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -61,6 +62,10 @@ class NavAgent : public Component {
   bool arrived_ = false;   // the last path ended at destination_
   bool reported_ = false;  // a refused call was logged; quiet until a call succeeds
   int pieceHint_ = -1;
+  // A position known to lie on piece pieceHint_ under area version onAreaVersion_ (0: none),
+  // so a step can skip the test for an agent nobody moved since.
+  Vec3 onAreaAt_;
+  uint32_t onAreaVersion_ = 0;
   size_t navIndex_ = 0;
   NavWorld* world_ = nullptr;  // while registered
 };

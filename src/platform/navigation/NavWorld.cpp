@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -15,6 +16,10 @@ namespace {
 
 float Length2(Vec2 a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
+}
+
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 std::string Describe(Vec3 p) {
@@ -109,6 +114,7 @@ void NavWorld::Rebuild() {
   if (scratchArea_.SameShapeAs(area_)) return;
   scratchArea_.Finish();
   std::swap(area_, scratchArea_);
+  ++areaVersion_;
 }
 
 const WalkableArea& NavWorld::Area() {
@@ -230,13 +236,19 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     for (NavAgent* a : agents_) {
       if (!a || !a->IsActiveAndEnabled()) continue;
       Vec3 p = a->Owner().Position();
-      int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
+      // The test tries the hint first, so where it held before it holds again.
+      int piece = a->onAreaVersion_ == areaVersion_ && SameBits(p, a->onAreaAt_)
+                      ? a->pieceHint_
+                      : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
       if (piece < 0) {
         // Off the area (carried or thrown away by other code): it waits, keeping its path.
         a->velocity_ = {};
+        a->onAreaVersion_ = 0;
         continue;
       }
       a->pieceHint_ = piece;
+      a->onAreaAt_ = p;
+      a->onAreaVersion_ = areaVersion_;
       Vec2 flat{p.x, p.z};
       Vec2 moved = flat;
       float step = std::max(0.0f, a->speed) * dt;
@@ -271,8 +283,10 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     Live& l = live_[i];
     NavAgent& a = *l.agent;
     Vec2 p = pos_[i];
-    if (l.weight > 0 &&
-        area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece) < 0) {
+    int at = l.piece;
+    if (l.weight > 0)
+      at = area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece);
+    if (at < 0) {
       // Pushed over an edge: back onto the closest point of the area.
       Vec3 c;
       int piece = -1;
@@ -280,6 +294,13 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
         p = {c.x, c.z};
         a.pieceHint_ = piece;
       }
+    }
+    // Within half the tolerance of the hinted piece, the next step's test passes on it.
+    if (l.weight > 0) {
+      if (at == l.piece)
+        a.onAreaAt_ = {p.x, l.y, p.y};
+      else
+        a.onAreaVersion_ = 0;
     }
     Vec2 delta = p - l.start;
     if (delta.x == 0 && delta.y == 0) {

@@ -46,7 +46,10 @@ class NavWorld : public Subsystem {
 
   // How far above or below a piece a point may be and still be on it.
   float VerticalTolerance() const { return verticalTolerance_; }
-  void SetVerticalTolerance(float v) { verticalTolerance_ = v < 0 ? 0 : v; }
+  void SetVerticalTolerance(float v) {
+    verticalTolerance_ = v < 0 ? 0 : v;
+    ++areaVersion_;
+  }
   // How far off the area a destination may be; it is then moved to the closest area point.
   float DestinationReach() const { return destinationReach_; }
   void SetDestinationReach(float v) { destinationReach_ = v < 0 ? 0 : v; }
@@ -84,6 +87,8 @@ class NavWorld : public Subsystem {
   WalkableArea area_;
   WalkableArea scratchArea_;
   bool dirty_ = true;
+  // Changes whenever "on the area" may answer differently for the same point.
+  uint32_t areaVersion_ = 1;
   float verticalTolerance_ = 1.0f;
   float destinationReach_ = 4.0f;
 
