@@ -181,4 +181,55 @@ TEST(NavCrowd, StandingAgentsPushFromEverySide) {
   }
 }
 
+TEST(NavCrowd, TheOnAreaTestFollowsEveryChangeOfTheArea) {
+  // An agent that stood still since the last step may skip the test; after any of these changes
+  // it moves exactly when the area, asked afresh, still holds it.
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&, Walkable&)> change;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](Runtime&, Walkable&) {}},
+      {"the track is switched off", [](Runtime&, Walkable& w) { w.SetEnabled(false); }},
+      {"the track's object is deactivated", [](Runtime&, Walkable& w) { w.Owner().SetActive(false); }},
+      {"the track moves away",
+       [](Runtime&, Walkable& w) {
+         w.Owner().SetPosition({40, 0, 50});
+       }},
+      {"the track moves a little",
+       [](Runtime&, Walkable& w) {
+         w.Owner().SetPosition({1, 0, 50});
+       }},
+      {"the track narrows under the agent", [](Runtime&, Walkable& w) { w.width = 2; }},
+      {"the vertical reach drops below its height",
+       [](Runtime& rt, Walkable&) { rt.Navigation().SetVerticalTolerance(0.2f); }},
+      {"the vertical reach drops, still above its height",
+       [](Runtime& rt, Walkable&) { rt.Navigation().SetVerticalTolerance(0.4f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    SceneObject& track = rt.CreateObject("Track");
+    track.SetPosition({0, 0, 50});
+    Walkable& w = track.AddComponent<Walkable>();
+    w.width = 8;
+    w.length = 100;
+    SceneObject& o = rt.CreateObject("Runner");
+    o.SetPosition({2.5f, 0.3f, 10});
+    NavAgent& a = o.AddComponent<NavAgent>();
+    ASSERT_TRUE(a.SetDestination({2.5f, 0, 80}));
+    for (int i = 0; i < 3; ++i) rt.Frame(kFrame);
+    // A step standing still, so that the next one may reuse its answer.
+    a.speed = 0;
+    rt.Frame(kFrame);
+    a.speed = 3;
+    c.change(rt, w);
+    Vec3 before = o.Position();
+    rt.Frame(kFrame);
+    // Asked after the step, which re-read the area.
+    EXPECT_EQ(o.Position() != before, rt.Navigation().IsOnWalkable(before));
+    EXPECT_TRUE(a.HasPath());
+  }
+}
+
 }  // namespace
