@@ -57,6 +57,8 @@ class NavAgent : public Component {
   void SetHasPath(bool on);
   std::vector<Vec2> corners_;  // waypoints still ahead, in world xz; the last is the destination
   Vec3 destination_;
+  // The destination in xz: the same bits as the last corner while there is a path.
+  Vec2 Goal() const { return {destination_.x, destination_.z}; }
   Vec3 velocity_;
   bool hasPath_ = false;
   bool arrived_ = false;   // the last path ended at destination_

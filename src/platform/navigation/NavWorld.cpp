@@ -195,7 +195,8 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
   // A push may have opened a straight line past the next corner.
   while (corners.size() >= 2 && area_.SegmentInside(p, corners[1])) corners.erase(corners.begin());
   while (!corners.empty()) {
-    Vec2 target = corners.front();
+    // The last corner is the destination, read without touching the list.
+    Vec2 target = corners.size() == 1 ? agent.Goal() : corners.front();
     Vec2 d = target - p;
     float dist = Length2(d);
     if (corners.size() == 1) {
@@ -255,14 +256,13 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       float goalDistance = 0;
       if (a->hasPath_) {
         anyMoving = true;
-        Vec2 g = a->corners_.back() - flat;
+        Vec2 g = a->Goal() - flat;
         goalDistance = Length2(g);
         Advance(*a, moved, step);
       }
       const bool oneCorner = a->corners_.size() == 1;
       live_.push_back({a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat,
-                       piece, Vec2{a->destination_.x, a->destination_.z},
-                       oneCorner ? a->corners_.front() : Vec2{}, a->hasPath_, oneCorner, a->arrived_});
+                       piece, a->Goal(), a->hasPath_, oneCorner, a->arrived_});
       pos_.push_back(moved);
     }
   }
@@ -332,7 +332,7 @@ void NavWorld::ArriveByContact() {
     Live& a = live_[self];
     const Live& b = live_[other];
     if (!a.hasPath || !a.oneCorner || !(b.hasPath || b.arrived) || !sameGoal(a, b)) return;
-    Vec2 d = a.lastCorner - pos_[self];
+    Vec2 d = a.destination - pos_[self];
     float d2 = d.x * d.x + d.y * d.y;
     if (d2 <= reach * reach) {
       arrive(a);

@@ -104,8 +104,7 @@ class NavWorld : public Subsystem {
     int piece;
     // What arrivals by contact read, copied after the agent's own move so the pair loop does
     // not chase agents; kept in step with Arrive.
-    Vec2 destination;  // xz
-    Vec2 lastCorner;   // the only corner left, when there is just one
+    Vec2 destination;  // xz, also the last corner
     bool hasPath, oneCorner, arrived;
   };
   std::vector<Live> live_;
