@@ -235,6 +235,7 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<SceneObject>> children_;
 
   std::string name_;
+  size_t nameSlot_ = 0;  // where the runtime's index of names holds this object
   std::string tag_ = "Untagged";
   int layer_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
