@@ -1,43 +1,71 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include "platform/animation/AnimationController.h"
+#include "platform/core/Assert.h"
 
 namespace platform {
 
 void AnimationSystem::Add(AnimationController& c) {
   c.systemIndex_ = controllers_.size();
   controllers_.push_back(&c);
+  flags_.push_back(0);
+  c.RefreshBusy();
 }
 
 void AnimationSystem::Remove(AnimationController& c) {
-  if (c.systemIndex_ >= controllers_.size() || controllers_[c.systemIndex_] != &c) return;
+  if (!Holds(c)) return;
+  c.StopClocks();
   // Holes are swept at the next late frame, so unloading a big scene stays linear.
   controllers_[c.systemIndex_] = nullptr;
+  flags_[c.systemIndex_] = 0;
   ++holes_;
+}
+
+bool AnimationSystem::Holds(const AnimationController& c) const {
+  return c.systemIndex_ < controllers_.size() && controllers_[c.systemIndex_] == &c;
+}
+
+void AnimationSystem::SetFlag(size_t slot, uint8_t flag, bool on) {
+  flags_[slot] = static_cast<uint8_t>(on ? flags_[slot] | flag : flags_[slot] & ~flag);
 }
 
 void AnimationSystem::Compact() {
   if (holes_ == 0) return;
   size_t w = 0;
-  for (AnimationController* c : controllers_)
-    if (c) {
+  for (size_t i = 0; i < controllers_.size(); ++i)
+    if (AnimationController* c = controllers_[i]) {
       c->systemIndex_ = w;
+      flags_[w] = flags_[i];
       controllers_[w++] = c;
     }
   controllers_.resize(w);
+  flags_.resize(w);
   holes_ = 0;
+}
+
+void AnimationSystem::SettleAll() {
+  for (size_t i = 0; i < controllers_.size(); ++i)
+    if (flags_[i] & kLive) controllers_[i]->SettleClocks();
+  firstLoggedPass_ = passes_;
+  passSeconds_.clear();
 }
 
 void AnimationSystem::LateFrame(float scaledSeconds, float realSeconds) {
   (void)realSeconds;
   Compact();
   if (!(scaledSeconds > 0)) return;
+  if (passSeconds_.size() >= kMaxLoggedPasses) SettleAll();
+  passSeconds_.push_back(scaledSeconds);
+  ++passes_;
   // Controllers attached by an event join the next frame.
-  size_t n = controllers_.size();
-  for (size_t i = 0; i < n; ++i) {
-    AnimationController* c = controllers_[i];
-    if (c && c->IsActiveAndEnabled()) c->Advance(scaledSeconds);
+  inPass_ = true;
+  passEnd_ = controllers_.size();
+  for (cursor_ = 0; cursor_ < passEnd_; ++cursor_) {
+    SQ_ASSERT(!controllers_[cursor_] ||
+              ((flags_[cursor_] & kLive) != 0) == controllers_[cursor_]->IsActiveAndEnabled());
+    if (flags_[cursor_] == (kLive | kBusy)) controllers_[cursor_]->RunPass(scaledSeconds);
   }
+  inPass_ = false;
   Compact();
 }
 
