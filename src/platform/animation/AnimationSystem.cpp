@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationSystem.h"
 
+#include <cstring>
+
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Assert.h"
 
@@ -60,10 +62,17 @@ void AnimationSystem::LateFrame(float scaledSeconds, float realSeconds) {
   // Controllers attached by an event join the next frame.
   inPass_ = true;
   passEnd_ = controllers_.size();
-  for (cursor_ = 0; cursor_ < passEnd_; ++cursor_) {
-    SQ_ASSERT(!controllers_[cursor_] ||
-              ((flags_[cursor_] & kLive) != 0) == controllers_[cursor_]->IsActiveAndEnabled());
-    if (flags_[cursor_] == (kLive | kBusy)) controllers_[cursor_]->RunPass(scaledSeconds);
+  for (size_t from = 0; from < passEnd_; from = cursor_ + 1) {
+    // The flags are read afresh after each controller: its events may switch others.
+    const uint8_t* f = flags_.data();
+    const void* hit = std::memchr(f + from, kLive | kBusy, passEnd_ - from);
+    cursor_ = hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - f) : passEnd_;
+#ifndef NDEBUG
+    for (size_t i = from; i <= cursor_ && i < passEnd_; ++i)
+      SQ_ASSERT(!controllers_[i] || ((f[i] & kLive) != 0) == controllers_[i]->IsActiveAndEnabled());
+#endif
+    if (!hit) break;
+    controllers_[cursor_]->RunPass(scaledSeconds);
   }
   inPass_ = false;
   Compact();
