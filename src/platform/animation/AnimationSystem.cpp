@@ -17,7 +17,7 @@ void AnimationSystem::Add(AnimationController& c) {
 void AnimationSystem::Remove(AnimationController& c) {
   if (!Holds(c)) return;
   c.StopClocks();
-  // Holes are swept at the next late frame, so unloading a big scene stays linear.
+  // Holes are swept at a late frame once there are many, so unloading a big scene stays linear.
   controllers_[c.systemIndex_] = nullptr;
   flags_[c.systemIndex_] = 0;
   ++holes_;
@@ -32,7 +32,8 @@ void AnimationSystem::SetFlag(size_t slot, uint8_t flag, bool on) {
 }
 
 void AnimationSystem::Compact() {
-  if (holes_ == 0) return;
+  // A pass skips holes for free; sweeping touches every controller, so wait for many.
+  if (holes_ <= kHolesBeforeSweep || holes_ * 4 <= controllers_.size()) return;
   size_t w = 0;
   for (size_t i = 0; i < controllers_.size(); ++i)
     if (AnimationController* c = controllers_[i]) {

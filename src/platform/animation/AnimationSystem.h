@@ -31,6 +31,7 @@ class AnimationSystem : public Subsystem {
   static constexpr uint8_t kBusy = 2;  // has clips to play or events to watch
   // Past this many passes the clocks of every live controller are settled and the log dropped.
   static constexpr size_t kMaxLoggedPasses = 1024;
+  static constexpr size_t kHolesBeforeSweep = 64;
 
   bool Holds(const AnimationController& c) const;
   void SetFlag(size_t slot, uint8_t flag, bool on);
@@ -43,7 +44,7 @@ class AnimationSystem : public Subsystem {
   void SettleAll();
   void Compact();
 
-  std::vector<AnimationController*> controllers_;  // null where one left during a pass
+  std::vector<AnimationController*> controllers_;  // null where one left, until swept
   std::vector<uint8_t> flags_;                     // per slot of controllers_
   size_t holes_ = 0;
   std::vector<float> passSeconds_;  // scaled seconds of each pass since firstLoggedPass_

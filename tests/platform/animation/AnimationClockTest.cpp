@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/animation/AnimationController.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 
@@ -183,6 +186,45 @@ TEST(AnimationClock, ACopyOfARunningControllerStartsFromTheClockItsSourceHasNow)
   rt.Frame(kFrame);
   EXPECT_EQ(frozen.TimeInState("isRunning"), Ticked(9));
   EXPECT_EQ(source.TimeInState("isRunning"), Ticked(8));
+}
+
+TEST(AnimationClock, ControllersLeftAfterManyAreDestroyedKeepTheirOrderClocksAndSwitches) {
+  Runtime rt;
+  std::vector<int> order;
+  std::vector<AnimationController*> kept;
+  std::vector<SceneObject*> doomed;
+  for (int i = 0; i < 200; ++i) {
+    SceneObject& o = rt.CreateObject("Runner" + std::to_string(i));
+    auto& a = o.AddComponent<AnimationController>();
+    a.SetBool("isRunning", true);
+    if (i % 4 != 0) {
+      doomed.push_back(&o);
+      continue;
+    }
+    o.AddComponent<Cue>().action = [&order, i] { order.push_back(i); };
+    ASSERT_TRUE(a.AddEvent({"isRunning", 0.05f, 0, "Act"}));
+    kept.push_back(&a);
+  }
+  rt.Frame(kFrame);
+  for (SceneObject* o : doomed) rt.Destroy(o);
+  rt.Frame(kFrame);
+  EXPECT_EQ(rt.Animation().ControllerCount(), kept.size());
+
+  // The third frame fires every survivor's event once, in the order they were attached.
+  kept[1]->SetEnabled(false);
+  rt.Frame(kFrame);
+  std::vector<int> expected;
+  for (int i = 0; i < 200; i += 4)
+    if (i != 4) expected.push_back(i);
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(kept[0]->TimeInState("isRunning"), Ticked(3));
+  EXPECT_EQ(kept[1]->TimeInState("isRunning"), Ticked(2));
+  EXPECT_EQ(kept.back()->TimeInState("isRunning"), Ticked(3));
+
+  rt.Destroy(&kept[2]->Owner());
+  rt.Frame(kFrame);
+  EXPECT_EQ(rt.Animation().ControllerCount(), kept.size() - 1);
+  EXPECT_EQ(kept.back()->TimeInState("isRunning"), Ticked(4));
 }
 
 }  // namespace
