@@ -60,11 +60,13 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
     slots_.emplace_back();
     keys_.push_back({0, 0, slot, 0, 0, 0});
     listed_.push_back(0);
+    bounds_.emplace_back();
   }
   VolumeSlot& s = slots_[slot];
   s = VolumeSlot{};
   s.volume = &v;
   s.owner = v.GetOwner();
+  bounds_[slot] = Bounds{{}, s.owner};
   s.inTemplate = s.owner && s.owner->IsTemplate();
   s.serial = nextSerial_++;
   v.slot_ = static_cast<int>(slot);
@@ -75,15 +77,19 @@ void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
   VolumeSlot& s = slots_[static_cast<size_t>(v.slot_)];
   s.volume = nullptr;
   s.owner = nullptr;
+  bounds_[static_cast<size_t>(v.slot_)] = Bounds{};
   s.live = false;
   s.serial = 0;  // contacts naming the old serial no longer hold
+  ++volumesGone_;
   keys_[static_cast<size_t>(v.slot_)].live = 0;
   freeSlots_.push_back(static_cast<uint32_t>(v.slot_));
   v.slot_ = -1;
 }
 
 void PhysicsWorld::VolumeSwitchedOff(TriggerVolume& v) {
-  if (v.slot_ >= 0) slots_[static_cast<size_t>(v.slot_)].switchedOff = true;
+  if (v.slot_ < 0) return;
+  slots_[static_cast<size_t>(v.slot_)].switchedOff = true;
+  ++volumesGone_;
 }
 
 void PhysicsWorld::AddBody(Body& b) {
@@ -95,12 +101,24 @@ void PhysicsWorld::AddBody(Body& b) {
   } else {
     slot = static_cast<uint32_t>(bodies_.size());
     bodies_.push_back(&b);
+    if (bodiesOn_.size() * 64 < bodies_.size()) bodiesOn_.push_back(0);
   }
   b.slot_ = static_cast<int>(slot);
 }
 
+void PhysicsWorld::BodySwitched(Body& b, bool on) {
+  if (b.slot_ < 0) return;
+  auto slot = static_cast<uint32_t>(b.slot_);
+  uint64_t bit = uint64_t{1} << (slot % 64);
+  if (on)
+    bodiesOn_[slot / 64] |= bit;
+  else
+    bodiesOn_[slot / 64] &= ~bit;
+}
+
 void PhysicsWorld::RemoveBody(Body& b) {
   if (b.slot_ < 0) return;
+  BodySwitched(b, false);
   bodies_[static_cast<size_t>(b.slot_)] = nullptr;
   freeBodies_.push_back(static_cast<uint32_t>(b.slot_));
   b.slot_ = -1;
@@ -288,16 +306,22 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
 }
 
 void PhysicsWorld::IntegrateBodies(float dt) {
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    Body* b = bodies_[i];
-    if (!b || !b->IsDynamic()) continue;
-    SceneObject& o = b->Owner();
-    if (b->useGravity) b->velocity += gravity_ * dt;
-    if (b->velocity.LengthSquared() > 0) o.SetPosition(o.Position() + b->velocity * dt);
-    for (const auto& c : o.Components())
-      if (auto* v = dynamic_cast<TriggerVolume*>(c.get()); v && v->slot_ >= 0)
-        slots_[static_cast<size_t>(v->slot_)].bodyStep = step_;
-  }
+  // A body only moves while switched on; its kinematic flag is read here, as it may change
+  // at any time.
+  for (size_t w = 0; w < bodiesOn_.size(); ++w)
+    for (uint64_t bits = bodiesOn_[w]; bits; bits &= bits - 1) {
+      Body* b = bodies_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+      if (b && b->IsDynamic()) Integrate(*b, dt);
+    }
+}
+
+void PhysicsWorld::Integrate(Body& b, float dt) {
+  SceneObject& o = b.Owner();
+  if (b.useGravity) b.velocity += gravity_ * dt;
+  if (b.velocity.LengthSquared() > 0) o.SetPosition(o.Position() + b.velocity * dt);
+  for (const auto& c : o.Components())
+    if (auto* v = dynamic_cast<TriggerVolume*>(c.get()); v && v->slot_ >= 0)
+      slots_[static_cast<size_t>(v->slot_)].bodyStep = step_;
 }
 
 namespace {
@@ -329,7 +353,7 @@ void PhysicsWorld::WorldPose(const SceneObject& o, Pose* out) {
   out->scale = parent ? Scale(parentPose.scale, ls) : ls;
 }
 
-bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
+bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   // Written field by field into the slot, comparing as it goes: whole-struct copies of
   // freshly stored floats stall the loads that read them back.
   const TriggerVolume& v = *s.volume;
@@ -397,8 +421,8 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
     Aabb b = BoundsOf(w);
     s.extent = (b.max - b.min) * 0.5f;
   }
-  s.box.min = centre - s.extent;
-  s.box.max = centre + s.extent;
+  box.min = centre - s.extent;
+  box.max = centre + s.extent;
   return moved || reshaped;
 }
 
@@ -439,13 +463,34 @@ void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
                      "; using absolute values");
 }
 
+namespace {
+
+constexpr uint32_t kPrefetchAhead = 6;
+
+}  // namespace
+
+void PhysicsWorld::Prefetch(const VolumeSlot& s) {
+  // What the refresh reads: the volume's switch and fields (its first lines are the engine's
+  // bookkeeping), and the object's versions, layer, flags, local placement and parent.
+  if (const TriggerVolume* v = s.volume) {
+    __builtin_prefetch(&v->center);
+    __builtin_prefetch(&v->isTrigger);
+  }
+  if (const char* o = reinterpret_cast<const char*>(s.owner))
+    for (size_t at = 64; at < sizeof(SceneObject); at += 64) __builtin_prefetch(o + at);
+}
+
 void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
   cachedParent_ = nullptr;
   versionParent_ = nullptr;
   double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
   size_t live = 0;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
+  const uint32_t count = static_cast<uint32_t>(slots_.size());
+  for (uint32_t i = 0; i < count; ++i) {
+    // The volumes and their objects lie scattered on the heap: ask for the ones a few slots on
+    // while this one is worked, so their loads overlap instead of waiting one after another.
+    if (i + kPrefetchAhead < count) Prefetch(slots_[i + kPrefetchAhead]);
     VolumeSlot& s = slots_[i];
     SweepEntry& key = keys_[i];
     key.live = 0;
@@ -456,22 +501,23 @@ void PhysicsWorld::RefreshVolumes() {
     int layerBefore = s.layer;
     s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
-    bool changed = !ShapeHolds(s) && ComputeShape(s);
+    Aabb& box = bounds_[i].box;
+    bool changed = !ShapeHolds(s) && ComputeShape(s, box);
     // A volume that was not live at the last step gets its first test now.
     s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
                  s.layer == layerBefore;
     ++live;
     stats_.staticVolumes += s.isStatic ? 1 : 0;
     // This step sweeps along the axis chosen before; the spread measured here picks the next.
-    key = {Axis(s.box.min, axis_),
-           Axis(s.box.max, axis_),
+    key = {Axis(box.min, axis_),
+           Axis(box.max, axis_),
            i,
            static_cast<uint8_t>(s.isStatic ? 1 : 0),
            static_cast<uint8_t>(s.layer),
            1};
-    double cx = 0.5 * (static_cast<double>(s.box.min.x) + s.box.max.x);
-    double cy = 0.5 * (static_cast<double>(s.box.min.y) + s.box.max.y);
-    double cz = 0.5 * (static_cast<double>(s.box.min.z) + s.box.max.z);
+    double cx = 0.5 * (static_cast<double>(box.min.x) + box.max.x);
+    double cy = 0.5 * (static_cast<double>(box.min.y) + box.max.y);
+    double cz = 0.5 * (static_cast<double>(box.min.z) + box.max.z);
     sx += cx;
     sy += cy;
     sz += cz;
@@ -559,12 +605,14 @@ void PhysicsWorld::SortAndSplit() {
 
 void PhysicsWorld::Consider(const SweepEntry& a, const SweepEntry& b) {
   if (a.isStatic & b.isStatic) return;  // neither moved: last step's answer stands
-  const VolumeSlot& va = slots_[a.slot];
-  const VolumeSlot& vb = slots_[b.slot];
+  // Most candidates end at the boxes: those sit packed by slot, away from the large slots.
+  const Bounds& ba = bounds_[a.slot];
+  const Bounds& bb = bounds_[b.slot];
   ++stats_.candidatePairs;
-  if (!BoxesOverlap(va.box, vb.box) || va.owner == vb.owner) return;
+  if (!BoxesOverlap(ba.box, bb.box) || ba.owner == bb.owner) return;
   ++stats_.narrowTests;
-  if (ShapesOverlap(va.shape, vb.shape)) found_.push_back(MakeContact(a.slot, b.slot));
+  if (ShapesOverlap(slots_[a.slot].shape, slots_[b.slot].shape))
+    found_.push_back(MakeContact(a.slot, b.slot));
 }
 
 void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
@@ -653,7 +701,7 @@ void PhysicsWorld::ResolveBodies() {
     e.touch = true;
     // Two bodies share the way out.
     float share = aStops && bStops ? 0.5f : 1.0f;
-    auto stop = [&](VolumeSlot& body, const VolumeSlot& solid) {
+    auto stop = [&](VolumeSlot& body, Aabb& box, const VolumeSlot& solid) {
       Vec3 n;
       float depth;
       if (!PushOut(body.shape, solid.shape, &n, &depth)) return;
@@ -662,8 +710,8 @@ void PhysicsWorld::ResolveBodies() {
         Vec3 delta = n * ((depth - kRestingOverlap) * share);
         body.owner->SetPosition(body.owner->Position() + delta);
         body.shape.center += delta;
-        body.box.min += delta;
-        body.box.max += delta;
+        box.min += delta;
+        box.max += delta;
       }
       if (!rb) return;
       if (e.kind == EventKind::Enter) {
@@ -673,26 +721,38 @@ void PhysicsWorld::ResolveBodies() {
         if (vn < 0) rb->velocity -= n * vn;
       }
     };
-    if (aStops) stop(a, b);
-    if (bStops) stop(b, a);
+    if (aStops) stop(a, bounds_[e.c.slotLo].box, b);
+    if (bStops) stop(b, bounds_[e.c.slotHi].box, a);
   }
 }
 
 void PhysicsWorld::Report() {
   // Callbacks may destroy objects, switch volumes off or spawn new ones: nothing is held
-  // across a call but slot numbers and serials, checked again before every report.
+  // across a call but slot numbers and serials, checked again before every report. Until a
+  // volume goes or is switched off, every pair is as live as the refresh found it, and the
+  // checks (a few scattered loads each) are skipped.
+  const uint64_t quiet = volumesGone_;
   for (size_t i = 0; i < events_.size(); ++i) {
     Event e = events_[i];
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
     auto deliver = [&](bool toLo, auto send) {
-      TriggerVolume* a = Resolve(e.c.slotLo, serLo);
-      TriggerVolume* b = Resolve(e.c.slotHi, serHi);
-      if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) return false;
+      SceneObject* a;
+      SceneObject* b;
+      if (volumesGone_ == quiet) {
+        a = slots_[e.c.slotLo].owner;
+        b = slots_[e.c.slotHi].owner;
+      } else {
+        TriggerVolume* va = Resolve(e.c.slotLo, serLo);
+        TriggerVolume* vb = Resolve(e.c.slotHi, serHi);
+        if (!va || !vb || !va->IsActiveAndEnabled() || !vb->IsActiveAndEnabled()) return false;
+        a = &va->Owner();
+        b = &vb->Owner();
+      }
       if (toLo)
-        send(a->Owner(), b->Owner());
+        send(*a, *b);
       else
-        send(b->Owner(), a->Owner());
+        send(*b, *a);
       return true;
     };
     auto both = [&](auto send) {
