@@ -61,6 +61,10 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
     keys_.push_back({0, 0, slot, 0, 0, 0});
     listed_.push_back(0);
     bounds_.emplace_back();
+    if (volumesOn_.size() * 64 < slots_.size()) {
+      volumesOn_.push_back(0);
+      liveBits_.push_back(0);
+    }
   }
   VolumeSlot& s = slots_[slot];
   s = VolumeSlot{};
@@ -82,13 +86,21 @@ void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
   s.serial = 0;  // contacts naming the old serial no longer hold
   ++volumesGone_;
   keys_[static_cast<size_t>(v.slot_)].live = 0;
+  SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), false);
+  SetBit(liveBits_, static_cast<uint32_t>(v.slot_), false);
   freeSlots_.push_back(static_cast<uint32_t>(v.slot_));
   v.slot_ = -1;
+}
+
+void PhysicsWorld::VolumeSwitchedOn(TriggerVolume& v) {
+  if (v.slot_ >= 0) SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), true);
 }
 
 void PhysicsWorld::VolumeSwitchedOff(TriggerVolume& v) {
   if (v.slot_ < 0) return;
   slots_[static_cast<size_t>(v.slot_)].switchedOff = true;
+  switchedOff_.push_back(static_cast<uint32_t>(v.slot_));
+  SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), false);
   ++volumesGone_;
 }
 
@@ -107,13 +119,15 @@ void PhysicsWorld::AddBody(Body& b) {
 }
 
 void PhysicsWorld::BodySwitched(Body& b, bool on) {
-  if (b.slot_ < 0) return;
-  auto slot = static_cast<uint32_t>(b.slot_);
-  uint64_t bit = uint64_t{1} << (slot % 64);
+  if (b.slot_ >= 0) SetBit(bodiesOn_, static_cast<uint32_t>(b.slot_), on);
+}
+
+void PhysicsWorld::SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on) {
+  uint64_t bit = uint64_t{1} << (i % 64);
   if (on)
-    bodiesOn_[slot / 64] |= bit;
+    bits[i / 64] |= bit;
   else
-    bodiesOn_[slot / 64] &= ~bit;
+    bits[i / 64] &= ~bit;
 }
 
 void PhysicsWorld::RemoveBody(Body& b) {
@@ -273,7 +287,13 @@ bool PhysicsWorld::Validate(std::string* why) const {
       return fail("volume slot " + std::to_string(i) + " out of date");
     if (s.owner != s.volume->GetOwner())
       return fail("volume slot " + std::to_string(i) + " has a stale owner");
+    // The step reads only volumes it was told are switched on.
+    if (s.volume->IsActiveAndEnabled() && !((volumesOn_[i / 64] >> (i % 64)) & 1u))
+      return fail("volume slot " + std::to_string(i) + " is on but not listed as on");
   }
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i] && bodies_[i]->IsActiveAndEnabled() && !((bodiesOn_[i / 64] >> (i % 64)) & 1u))
+      return fail("body slot " + std::to_string(i) + " is on but not listed as on");
   for (size_t i = 0; i < contacts_.size(); ++i) {
     const Contact& c = contacts_[i];
     if (i > 0 && contacts_[i - 1].key >= c.key) return fail("contacts out of order or repeated");
@@ -300,7 +320,8 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
   DiffContacts();
   ResolveBodies();
   matrixChanged_ = false;
-  for (VolumeSlot& s : slots_) s.switchedOff = false;
+  for (uint32_t slot : switchedOff_) slots_[slot].switchedOff = false;
+  switchedOff_.clear();
   Report();
   Step2D();
 }
@@ -465,19 +486,19 @@ void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
 
 namespace {
 
-constexpr uint32_t kPrefetchAhead = 6;
+constexpr uint32_t kPrefetchAhead = 12;
 
 }  // namespace
 
 void PhysicsWorld::Prefetch(const VolumeSlot& s) {
-  // What the refresh reads: the volume's switch and fields (its first lines are the engine's
-  // bookkeeping), and the object's versions, layer, flags, local placement and parent.
-  if (const TriggerVolume* v = s.volume) {
-    __builtin_prefetch(&v->center);
-    __builtin_prefetch(&v->isTrigger);
-  }
+  // What the refresh reads: the volume's switch and fields, and the object's versions, layer,
+  // flags, local placement and parent; every line of both but the object's first.
+  if (const char* v = reinterpret_cast<const char*>(s.volume))
+    for (size_t at = 0; at < sizeof(TriggerVolume) + 63; at += 64)
+      __builtin_prefetch(v + std::min(at, sizeof(TriggerVolume) - 1));
   if (const char* o = reinterpret_cast<const char*>(s.owner))
-    for (size_t at = 64; at < sizeof(SceneObject); at += 64) __builtin_prefetch(o + at);
+    for (size_t at = 64; at < sizeof(SceneObject) + 63; at += 64)
+      __builtin_prefetch(o + std::min(at, sizeof(SceneObject) - 1));
 }
 
 void PhysicsWorld::RefreshVolumes() {
@@ -486,11 +507,20 @@ void PhysicsWorld::RefreshVolumes() {
   versionParent_ = nullptr;
   double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
   size_t live = 0;
-  const uint32_t count = static_cast<uint32_t>(slots_.size());
-  for (uint32_t i = 0; i < count; ++i) {
+  // Only volumes switched on now or live at the last step can be live or need marking not
+  // live: the many that wait switched off (whole encounters ahead on the track) are not read.
+  refresh_.clear();
+  for (size_t w = 0; w < volumesOn_.size(); ++w) {
+    for (uint64_t bits = volumesOn_[w] | liveBits_[w]; bits; bits &= bits - 1)
+      refresh_.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    liveBits_[w] = 0;
+  }
+  const size_t count = refresh_.size();
+  for (size_t at = 0; at < count; ++at) {
     // The volumes and their objects lie scattered on the heap: ask for the ones a few slots on
     // while this one is worked, so their loads overlap instead of waiting one after another.
-    if (i + kPrefetchAhead < count) Prefetch(slots_[i + kPrefetchAhead]);
+    if (at + kPrefetchAhead < count) Prefetch(slots_[refresh_[at + kPrefetchAhead]]);
+    const uint32_t i = refresh_[at];
     VolumeSlot& s = slots_[i];
     SweepEntry& key = keys_[i];
     key.live = 0;
@@ -498,6 +528,7 @@ void PhysicsWorld::RefreshVolumes() {
     bool wasLive = s.live;
     s.live = s.volume->IsActiveAndEnabled();
     if (!s.live) continue;
+    SetBit(liveBits_, i, true);
     int layerBefore = s.layer;
     s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;

@@ -76,10 +76,12 @@ class PhysicsWorld : public Subsystem {
   friend class TriggerVolume2D;
   void AddVolume(TriggerVolume& v);
   void RemoveVolume(TriggerVolume& v);
+  void VolumeSwitchedOn(TriggerVolume& v);
   void VolumeSwitchedOff(TriggerVolume& v);
   void AddBody(Body& b);
   void RemoveBody(Body& b);
   void BodySwitched(Body& b, bool on);
+  static void SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on);
   void AddVolume2D(TriggerVolume2D& v);
   void RemoveVolume2D(TriggerVolume2D& v);
   void Volume2DSwitchedOff(TriggerVolume2D& v);
@@ -196,6 +198,12 @@ class PhysicsWorld : public Subsystem {
 
   std::vector<VolumeSlot> slots_;
   std::vector<uint32_t> freeSlots_;
+  // By slot, a bit per volume switched on (enabled on an active object), and per volume live
+  // at the last step; the slots the refresh visits, in slot order; slots switched off since.
+  std::vector<uint64_t> volumesOn_;
+  std::vector<uint64_t> liveBits_;
+  std::vector<uint32_t> refresh_;
+  std::vector<uint32_t> switchedOff_;
   uint32_t nextSerial_ = 1;
   std::vector<Body*> bodies_;  // null where one was removed
   std::vector<uint32_t> freeBodies_;
