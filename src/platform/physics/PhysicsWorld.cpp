@@ -23,8 +23,9 @@ float Axis(Vec3 v, int i) {
 }
 
 bool BoxesOverlap(const Aabb& a, const Aabb& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
+  // All six at once: which pairs overlap follows no pattern a branch could learn.
+  return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
+         (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
 }
 
 std::string Describe(const Vec3& v) {
@@ -764,6 +765,7 @@ void PhysicsWorld::Report() {
   // checks (a few scattered loads each) are skipped.
   const uint64_t quiet = volumesGone_;
   for (size_t i = 0; i < events_.size(); ++i) {
+    if (volumesGone_ == quiet) PrefetchReport(i);
     Event e = events_[i];
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
@@ -804,6 +806,27 @@ void PhysicsWorld::Report() {
     }
   }
   events_.clear();
+}
+
+void PhysicsWorld::PrefetchReport(size_t i) {
+  // A report reads both objects and then each of their behaviours, all scattered: ask for
+  // the objects some reports ahead, and for the behaviours of nearer ones once their objects
+  // are at hand. Only while no volume went since the refresh: the objects are all there.
+  constexpr size_t kObjectsAhead = 8, kBehavioursAhead = 4;
+  auto objects = [&](const Event& e, auto fetch) {
+    fetch(*bounds_[e.c.slotLo].owner);
+    fetch(*bounds_[e.c.slotHi].owner);
+  };
+  if (i + kObjectsAhead < events_.size())
+    objects(events_[i + kObjectsAhead], [](const SceneObject& o) {
+      const char* p = reinterpret_cast<const char*>(&o);
+      for (size_t at = 0; at < sizeof(SceneObject) + 63; at += 64)
+        __builtin_prefetch(p + std::min(at, sizeof(SceneObject) - 1));
+    });
+  if (i + kBehavioursAhead < events_.size())
+    objects(events_[i + kBehavioursAhead], [](const SceneObject& o) {
+      for (const Behaviour* b : o.Behaviours()) __builtin_prefetch(b);
+    });
 }
 
 void PhysicsWorld::Step2D() {
