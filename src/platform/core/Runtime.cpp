@@ -83,6 +83,7 @@ SceneObject& Runtime::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& ref = *obj;
   ref.Register(this);
   ref.name_ = std::move(name);
+  IndexName(ref);
   if (parent) {
     ref.parent_ = parent;
     ref.isTemplate_ = parent->isTemplate_;
@@ -99,6 +100,7 @@ SceneObject& Runtime::CreateTemplate(std::string name) {
   SceneObject& ref = *obj;
   ref.Register(this);
   ref.name_ = std::move(name);
+  IndexName(ref);
   ref.isTemplate_ = true;
   templates_.push_back(std::move(obj));
   return ref;
@@ -110,6 +112,7 @@ SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent,
   SceneObject& o = *obj;
   o.Register(this);
   o.name_ = src.name_;
+  IndexName(o);
   o.tag_ = src.tag_;
   o.layer_ = src.layer_;
   o.activeSelf_ = src.activeSelf_;
@@ -259,6 +262,7 @@ void Runtime::DestroyNow(SceneObject& obj) {
   if (!self) return;  // a callback destroyed it already
   sub.clear();
   CollectSubtree(*self, sub);
+  for (SceneObject* o : sub) UnindexName(*o);
   for (SceneObject* o : sub)
     for (Behaviour* b : o->behaviours_) {
       if (b->listIndex_ < behaviours_.size() && behaviours_[b->listIndex_] == b) {
@@ -299,17 +303,67 @@ void Runtime::AdoptRoot(std::unique_ptr<SceneObject> obj) {
 }
 
 SceneObject* Runtime::FindObject(const std::string& name) const {
+  auto it = named_.find(name);
+  if (it == named_.end()) return nullptr;
+  SceneObject* only = nullptr;
+  size_t active = 0;
+  for (SceneObject* o : it->second)
+    if (o->activeInHierarchy_ && ++active == 1) only = o;
+  if (active <= 1) return only;
+  // Several of that name: the first in hierarchy order, remembered until the hierarchy changes.
   FoundMemo& memo = nameMemos_[name];
   if (memo.version != hierarchyVersion_) {
-    SceneObject* found = nullptr;
-    VisitActive([&](SceneObject& o) {
-      if (o.name_ == name) found = &o;
-      return found == nullptr;
-    });
+    SceneObject* first = nullptr;
+    for (SceneObject* o : it->second)
+      if (o->activeInHierarchy_ && (!first || BeforeInHierarchy(*o, *first))) first = o;
     memo.version = hierarchyVersion_;
-    memo.found = found;
+    memo.found = first;
   }
   return static_cast<SceneObject*>(memo.found.Get());
+}
+
+bool Runtime::BeforeInHierarchy(const SceneObject& a, const SceneObject& b) const {
+  auto chain = [](const SceneObject& o) {
+    std::vector<const SceneObject*> up;
+    for (const SceneObject* p = &o; p; p = p->parent_) up.push_back(p);
+    return up;  // the object first, its root last
+  };
+  std::vector<const SceneObject*> ca = chain(a), cb = chain(b);
+  auto ia = ca.rbegin(), ib = cb.rbegin();
+  while (ia != ca.rend() && ib != cb.rend() && *ia == *ib) ++ia, ++ib;
+  if (ia == ca.rend()) return ib != cb.rend();  // a is an ancestor of b: visited first
+  if (ib == cb.rend()) return false;
+  const SceneObject* parent = (*ia)->parent_;
+  const auto& siblings = parent ? parent->children_ : roots_;
+  for (const auto& s : siblings) {
+    if (s.get() == *ia) return true;
+    if (s.get() == *ib) return false;
+  }
+  return false;
+}
+
+void Runtime::IndexName(SceneObject& o) {
+  auto& list = named_[o.name_];
+  o.nameSlot_ = list.size();
+  list.push_back(&o);
+}
+
+void Runtime::UnindexName(SceneObject& o) {
+  auto it = named_.find(o.name_);
+  if (it == named_.end()) return;
+  auto& list = it->second;
+  if (o.nameSlot_ >= list.size() || list[o.nameSlot_] != &o) return;
+  list[o.nameSlot_] = list.back();
+  list[o.nameSlot_]->nameSlot_ = o.nameSlot_;
+  list.pop_back();
+  if (list.empty()) named_.erase(it);
+}
+
+void Runtime::Renamed(SceneObject& o, std::string name) {
+  UnindexName(o);
+  o.name_ = std::move(name);
+  IndexName(o);
+  HierarchyChanged();
 }
 
 void Runtime::VisitActive(const std::function<bool(SceneObject&)>& fn) const {
@@ -417,6 +471,9 @@ bool Runtime::Validate(std::string* why) const {
     if (registry_.Resolve(o->GetHandle()) != o) return fail("object " + o->name_ + " not in the registry");
     for (auto& ch : o->children_)
       if (ch->parent_ != o) return fail("child " + ch->name_ + " of " + o->name_ + " has another parent");
+    auto named = named_.find(o->name_);
+    if (named == named_.end() || o->nameSlot_ >= named->second.size() || named->second[o->nameSlot_] != o)
+      return fail("object " + o->name_ + " missing from the index of names");
     bool expect = o->activeSelf_ && (o->parent_ ? o->parent_->activeInHierarchy_ : true);
     if (o->activeInHierarchy_ != expect) return fail("object " + o->name_ + " has a stale active state");
     for (auto& c : o->components_) {
@@ -425,6 +482,15 @@ bool Runtime::Validate(std::string* why) const {
         return fail("component on " + o->name_ + " not in the registry");
     }
   }
+  size_t indexed = 0;
+  for (auto& [name, list] : named_) indexed += list.size();
+  size_t templated = 0;
+  for (auto& t : templates_) {
+    std::vector<SceneObject*> sub;
+    CollectSubtree(*t, sub);
+    templated += sub.size();
+  }
+  if (indexed != all.size() + templated) return fail("the index of names holds objects that are gone");
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->listIndex_ != i) return fail("behaviour list index out of date");

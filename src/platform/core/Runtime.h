@@ -199,6 +199,12 @@ class Runtime {
   void OnActiveChanged(SceneObject& obj);
   void OnComponentAttached(Component& c);
   void HierarchyChanged() { ++hierarchyVersion_; }
+  // The objects by name, so that a search by name looks only at the objects of that name.
+  void IndexName(SceneObject& o);
+  void UnindexName(SceneObject& o);
+  void Renamed(SceneObject& o, std::string name);
+  // Whether a comes before b in the order a depth-first walk of the scene visits them.
+  bool BeforeInHierarchy(const SceneObject& a, const SceneObject& b) const;
   void OnEnabledChanged(Component& c);
   std::unique_ptr<SceneObject> TakeRoot(SceneObject& obj);
   void AdoptRoot(std::unique_ptr<SceneObject> obj);
@@ -232,6 +238,8 @@ class Runtime {
   bool VisitActiveRec(SceneObject& o, const std::function<bool(SceneObject&)>& fn) const;
 
   Registry registry_;
+  // Declared before the objects, so it outlives them.
+  std::unordered_map<std::string, std::vector<SceneObject*>> named_;
   Scheduler scheduler_;
   Input input_;
   Log log_;

@@ -32,8 +32,10 @@ bool SceneObject::ParentActive() const {
 }
 
 void SceneObject::SetName(std::string n) {
-  name_ = std::move(n);
-  if (GetRuntime()) GetRuntime()->HierarchyChanged();
+  if (GetRuntime())
+    GetRuntime()->Renamed(*this, std::move(n));
+  else
+    name_ = std::move(n);
 }
 
 void SceneObject::SetActive(bool on) {

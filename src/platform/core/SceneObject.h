@@ -194,6 +194,7 @@ class SceneObject final : public Object {
   uint32_t worldVersion_ = 0;
 
   std::string name_;
+  size_t nameSlot_ = 0;  // where the runtime's index of names holds this object
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

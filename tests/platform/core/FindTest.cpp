@@ -87,6 +87,21 @@ const Change kChanges[] = {
        copy.SetSiblingIndex(0);
      }},
     {"an earlier one given the component", [](Scene& s) { s.spare->AddComponent<Marker>(); }},
+    {"the found one made a root, so last",
+     [](Scene& s) {
+       s.rt.CreateObject("Target", s.second->Parent());
+       s.first->SetParent(nullptr);
+     }},
+    {"many of the name, the earlier half destroyed",
+     [](Scene& s) {
+       std::vector<SceneObject*> many;
+       for (int i = 0; i < 40; ++i) many.push_back(&s.rt.CreateObject("Target", s.spare));
+       s.rt.FindObject("Target");
+       s.rt.DestroyImmediate(s.first);
+       for (int i = 0; i < 20; ++i) s.rt.Destroy(many[static_cast<size_t>(i)]);
+       s.rt.Frame(kFrame);
+       many[30]->SetSiblingIndex(0);
+     }},
     {"the first root made a child of the last",
      [](Scene& s) { s.first->Parent()->SetParent(s.second->Parent()); }},
 };
@@ -100,6 +115,8 @@ TEST(Find, AnswersAfterEveryChangeAreThoseOfAFreshWalk) {
     ASSERT_EQ(s.rt.FindObjectOfType<Marker>(), s.first->GetComponent<Marker>());
     ASSERT_EQ(s.rt.FindObject("Nowhere"), nullptr);
     c.apply(s);
+    std::string why;
+    EXPECT_TRUE(s.rt.Validate(&why)) << why;
     SceneObject* byName = Walk(s.rt, [](SceneObject& o) { return o.Name() == "Target"; });
     SceneObject* byType = Walk(s.rt, [](SceneObject& o) { return o.GetComponent<Marker>() != nullptr; });
     EXPECT_EQ(s.rt.FindObject("Target"), byName);
