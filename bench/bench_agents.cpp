@@ -191,10 +191,13 @@ void BM_DetourCrowd(benchmark::State& state) {
                      DT_CROWD_SEPARATION | DT_CROWD_OBSTACLE_AVOIDANCE;
   } else {
     // Like ours: neighbours within 2.5 radii (ours keep pairs closer than 1.25 times the sum of
-    // their radii), separation only, no path shortcuts (one convex piece has no corners).
-    // What still differs: it steers velocities with an acceleration limit and at most six
-    // neighbours, and clamps each move to the mesh surface; ours moves positions straight and
-    // resolves overlaps in up to four passes over every close pair.
+    // their radii), separation only, no path shortcuts (one convex piece has no corners), the
+    // same scatter, speed, radius and dt, never arriving within a run.
+    // What still differs: it steers velocities with an acceleration limit from at most six
+    // neighbours, then resolves overlaps in a fixed number of iterations and clamps each move to the
+    // mesh surface; ours moves positions straight and resolves overlaps in up to four passes
+    // over every close pair. Its time is its update alone; ours is the whole runtime frame,
+    // with the walkable area re-read and every moved object's transform written.
     ap.collisionQueryRange = kRadius * 2.5f;
     ap.pathOptimizationRange = 0;
     ap.updateFlags = DT_CROWD_SEPARATION;

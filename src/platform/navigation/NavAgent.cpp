@@ -41,16 +41,22 @@ bool NavAgent::SetDestination(Vec3 target) {
   return false;
 }
 
+void NavAgent::SetHasPath(bool on) {
+  if (hasPath_ == on) return;
+  hasPath_ = on;
+  if (world_) world_->paths_ += on ? 1 : -1;
+}
+
 void NavAgent::ResetPath() {
   corners_.clear();
-  hasPath_ = false;
+  SetHasPath(false);
   arrived_ = false;
   velocity_ = {};
 }
 
 void NavAgent::Arrive() {
   corners_.clear();
-  hasPath_ = false;
+  SetHasPath(false);
   arrived_ = true;
 }
 

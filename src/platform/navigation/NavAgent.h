@@ -3,12 +3,15 @@
 // behaviours' unless `updateRotation` is on. Switching it off (or its object) drops the path.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Vec.h"
 
 namespace platform {
+
+class NavWorld;
 
 class NavAgent : public Component {
   SQ_COMPONENT(NavAgent)
@@ -50,14 +53,23 @@ class NavAgent : public Component {
  private:
   friend class NavWorld;
   void Arrive();
+  // Keeps the world's count of agents with a path, which lets it skip a step nobody moves in.
+  void SetHasPath(bool on);
   std::vector<Vec2> corners_;  // waypoints still ahead, in world xz; the last is the destination
   Vec3 destination_;
+  // The destination in xz: the same bits as the last corner while there is a path.
+  Vec2 Goal() const { return {destination_.x, destination_.z}; }
   Vec3 velocity_;
   bool hasPath_ = false;
   bool arrived_ = false;   // the last path ended at destination_
   bool reported_ = false;  // a refused call was logged; quiet until a call succeeds
   int pieceHint_ = -1;
+  // A position known to lie on piece pieceHint_ under area version onAreaVersion_ (0: none),
+  // so a step can skip the test for an agent nobody moved since.
+  Vec3 onAreaAt_;
+  uint32_t onAreaVersion_ = 0;
   size_t navIndex_ = 0;
+  NavWorld* world_ = nullptr;  // while registered
 };
 
 }  // namespace platform

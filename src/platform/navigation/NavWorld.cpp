@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -15,6 +16,10 @@ namespace {
 
 float Length2(Vec2 a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
+}
+
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 std::string Describe(Vec3 p) {
@@ -36,21 +41,36 @@ constexpr float kBlockedGain = 0.25f;
 
 NavWorld::NavWorld(Runtime& rt) : Subsystem(rt) {}
 
-NavWorld::~NavWorld() = default;
+NavWorld::~NavWorld() {
+  for (NavAgent* a : agents_)
+    if (a) a->world_ = nullptr;
+}
 
 // ---- registration ----
 
 void NavWorld::AddAgent(NavAgent& a) {
   a.navIndex_ = agents_.size();
+  a.world_ = this;
   agents_.push_back(&a);
+  if (a.hasPath_) ++paths_;
 }
 
 void NavWorld::RemoveAgent(NavAgent& a) {
   size_t i = a.navIndex_;
   if (i >= agents_.size() || agents_[i] != &a) return;
-  // Erase keeps the attach order for the rest, so a destroyed agent does not reorder a run.
-  agents_.erase(agents_.begin() + static_cast<std::ptrdiff_t>(i));
-  for (size_t k = i; k < agents_.size(); ++k) agents_[k]->navIndex_ = k;
+  if (a.hasPath_) --paths_;
+  a.world_ = nullptr;
+  agents_[i] = nullptr;
+  if (++holes_ * 2 < agents_.size() + 1) return;
+  // Squeezing keeps the attach order for the rest, so a destroyed agent does not reorder a run.
+  size_t kept = 0;
+  for (NavAgent* b : agents_) {
+    if (!b) continue;
+    b->navIndex_ = kept;
+    agents_[kept++] = b;
+  }
+  agents_.resize(kept);
+  holes_ = 0;
 }
 
 void NavWorld::AddPiece(Walkable& w) {
@@ -94,6 +114,7 @@ void NavWorld::Rebuild() {
   if (scratchArea_.SameShapeAs(area_)) return;
   scratchArea_.Finish();
   std::swap(area_, scratchArea_);
+  ++areaVersion_;
 }
 
 const WalkableArea& NavWorld::Area() {
@@ -162,7 +183,7 @@ bool NavWorld::Plan(NavAgent& agent, Vec3 target, std::string* why) {
   }
   agent.corners_ = std::move(corners);
   agent.destination_ = dest;
-  agent.hasPath_ = true;
+  agent.SetHasPath(true);
   agent.arrived_ = false;
   return true;
 }
@@ -174,7 +195,8 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
   // A push may have opened a straight line past the next corner.
   while (corners.size() >= 2 && area_.SegmentInside(p, corners[1])) corners.erase(corners.begin());
   while (!corners.empty()) {
-    Vec2 target = corners.front();
+    // The last corner is the destination, read without touching the list.
+    Vec2 target = corners.size() == 1 ? agent.Goal() : corners.front();
     Vec2 d = target - p;
     float dist = Length2(d);
     if (corners.size() == 1) {
@@ -208,41 +230,50 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   if (!(scaledSeconds > 0)) return;
   const float dt = scaledSeconds;
   // Agents without a path neither move nor get pushed: with none moving there is nothing to do.
-  bool anyMoving = false;
-  for (NavAgent* a : agents_)
-    if (a->hasPath_ && a->IsActiveAndEnabled()) {
-      anyMoving = true;
-      break;
-    }
-  if (!anyMoving) {
-    for (NavAgent* a : agents_) a->velocity_ = {};
-    return;
-  }
-
   live_.clear();
   pos_.clear();
-  for (NavAgent* a : agents_) {
-    if (!a->IsActiveAndEnabled()) continue;
-    Vec3 p = a->Owner().Position();
-    int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
-    if (piece < 0) {
-      // Off the area (carried or thrown away by other code): it waits, keeping its path.
-      a->velocity_ = {};
-      continue;
+  bool anyMoving = false;
+  if (paths_ > 0) {
+    for (NavAgent* a : agents_) {
+      if (!a || !a->IsActiveAndEnabled()) continue;
+      Vec3 p = a->Owner().Position();
+      // The test tries the hint first, so where it held before it holds again.
+      int piece = a->onAreaVersion_ == areaVersion_ && SameBits(p, a->onAreaAt_)
+                      ? a->pieceHint_
+                      : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
+      if (piece < 0) {
+        // Off the area (carried or thrown away by other code): it waits, keeping its path.
+        a->velocity_ = {};
+        a->onAreaVersion_ = 0;
+        continue;
+      }
+      a->pieceHint_ = piece;
+      a->onAreaAt_ = p;
+      a->onAreaVersion_ = areaVersion_;
+      Vec2 flat{p.x, p.z};
+      Vec2 moved = flat;
+      float step = std::max(0.0f, a->speed) * dt;
+      float goalDistance = 0;
+      if (a->hasPath_) {
+        anyMoving = true;
+        Vec2 g = a->Goal() - flat;
+        goalDistance = Length2(g);
+        Advance(*a, moved, step);
+      }
+      const bool oneCorner = a->corners_.size() == 1;
+      live_.push_back({a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat,
+                       piece, a->Goal(), a->hasPath_, oneCorner, a->arrived_});
+      pos_.push_back(moved);
     }
-    a->pieceHint_ = piece;
-    Vec2 flat{p.x, p.z};
-    Vec2 moved = flat;
-    float step = std::max(0.0f, a->speed) * dt;
-    float goalDistance = 0;
-    if (a->hasPath_) {
-      Vec2 g = a->corners_.back() - flat;
-      goalDistance = Length2(g);
-      Advance(*a, moved, step);
-    }
-    live_.push_back(
-        {a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat, piece});
-    pos_.push_back(moved);
+  }
+  if (!anyMoving) {
+    if (velocitiesSet_)
+      for (NavAgent* a : agents_)
+        if (a) a->velocity_ = {};
+    velocitiesSet_ = false;
+    live_.clear();
+    pos_.clear();
+    return;
   }
 
   Separate();
@@ -252,8 +283,10 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     Live& l = live_[i];
     NavAgent& a = *l.agent;
     Vec2 p = pos_[i];
-    if (l.weight > 0 &&
-        area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece) < 0) {
+    int at = l.piece;
+    if (l.weight > 0)
+      at = area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece);
+    if (at < 0) {
       // Pushed over an edge: back onto the closest point of the area.
       Vec3 c;
       int piece = -1;
@@ -262,6 +295,13 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
         a.pieceHint_ = piece;
       }
     }
+    // Within half the tolerance of the hinted piece, the next step's test passes on it.
+    if (l.weight > 0) {
+      if (at == l.piece)
+        a.onAreaAt_ = {p.x, l.y, p.y};
+      else
+        a.onAreaVersion_ = 0;
+    }
     Vec2 delta = p - l.start;
     if (delta.x == 0 && delta.y == 0) {
       a.velocity_ = {};
@@ -269,6 +309,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     }
     a.Owner().SetPosition({p.x, l.y, p.y});
     a.velocity_ = Vec3{delta.x, 0, delta.y} * (1.0f / dt);
+    velocitiesSet_ = true;
     if (a.updateRotation && a.velocity_.LengthSquared() > 1e-8f)
       a.Owner().SetRotation(Quat::LookRotation(a.velocity_));
   }
@@ -278,26 +319,30 @@ void NavWorld::ArriveByContact() {
   // Several agents cannot all stand on one point: one that touches another bound for the same
   // place, and either that one has arrived or both are as close as they can get, stops there.
   // Arrivals spread through a crowd frame by frame, so it settles around the point.
-  auto sameGoal = [](const NavAgent& a, const NavAgent& b) {
-    float dx = a.destination_.x - b.destination_.x, dz = a.destination_.z - b.destination_.z;
+  auto sameGoal = [](const Live& a, const Live& b) {
+    float dx = a.destination.x - b.destination.x, dz = a.destination.y - b.destination.y;
     return dx * dx + dz * dz < 1e-6f;
   };
+  auto arrive = [](Live& l) {
+    l.agent->Arrive();
+    l.hasPath = l.oneCorner = false;
+    l.arrived = true;
+  };
   auto tryArrive = [&](uint32_t self, uint32_t other, float reach) {
-    NavAgent& a = *live_[self].agent;
-    const NavAgent& b = *live_[other].agent;
-    if (!a.hasPath_ || a.corners_.size() != 1 || !(b.hasPath_ || b.arrived_) || !sameGoal(a, b)) return;
-    Vec2 d = a.corners_.front() - pos_[self];
+    Live& a = live_[self];
+    const Live& b = live_[other];
+    if (!a.hasPath || !a.oneCorner || !(b.hasPath || b.arrived) || !sameGoal(a, b)) return;
+    Vec2 d = a.destination - pos_[self];
     float d2 = d.x * d.x + d.y * d.y;
     if (d2 <= reach * reach) {
-      a.Arrive();
+      arrive(a);
       return;
     }
     // Against an arrived one it stops once it is blocked: it slides past while it still gains.
-    const Live& l = live_[self];
-    float gained = l.goalDistance - std::sqrt(d2);
-    if (b.arrived_ && gained < kBlockedGain * l.step) a.Arrive();
+    float gained = a.goalDistance - std::sqrt(d2);
+    if (b.arrived && gained < kBlockedGain * a.step) arrive(a);
   };
-  for (const Pair& pr : pairs_) {
+  for (const Pair& pr : Pairs()) {
     uint32_t i = pr.i, j = pr.j;
     float reach = pr.want;
     Vec2 d = pos_[j] - pos_[i];
@@ -310,7 +355,7 @@ void NavWorld::ArriveByContact() {
 
 void NavWorld::Separate() {
   const size_t n = live_.size();
-  pairs_.clear();
+  pairCount_ = 0;
   if (n < 2) return;
   float maxRadius = 0;
   Vec2 lo = pos_[0], hi = pos_[0];
@@ -332,58 +377,111 @@ void NavWorld::Separate() {
   const auto rows = static_cast<int32_t>(span(hi.y - lo.y));
   const size_t cells = static_cast<size_t>(cols) * static_cast<size_t>(rows);
 
-  // Counting sort by cell; stable, so each cell lists its agents in attach order.
+  // Counting sort by cell; stable, so each cell lists its agents in attach order. What the
+  // pair search reads is copied out in that order, so it walks one contiguous array.
   cellOf_.resize(n);
   cellStart_.assign(cells + 1, 0);
-  order_.resize(n);
+  cellMovers_.assign(cells, 0);
+  sorted_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     int32_t cx = std::min(cols - 1, static_cast<int32_t>((pos_[i].x - lo.x) * inv));
     int32_t cz = std::min(rows - 1, static_cast<int32_t>((pos_[i].y - lo.y) * inv));
-    cellOf_[i] = static_cast<uint32_t>(cz * cols + cx);
-    ++cellStart_[cellOf_[i] + 1];
+    uint32_t c = static_cast<uint32_t>(cz * cols + cx);
+    cellOf_[i] = c;
+    ++cellStart_[c + 1];
+    cellMovers_[c] += live_[i].weight > 0 ? 1 : 0;
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (size_t i = 0; i < n; ++i) order_[cursor_[cellOf_[i]]++] = static_cast<uint32_t>(i);
+  for (size_t i = 0; i < n; ++i) {
+    const Live& l = live_[i];
+    sorted_[cursor_[cellOf_[i]]++] = {pos_[i], l.y, l.radius, l.weight, static_cast<uint32_t>(i)};
+  }
 
-  auto consider = [&](uint32_t i, uint32_t j) {
-    const Live& a = live_[i];
-    const Live& b = live_[j];
+  // Candidates are written unconditionally and kept by advancing the count: whether a pair is
+  // close is a coin toss the branch predictor loses.
+  size_t count = 0;
+  const float vertical = verticalTolerance_;
+  auto consider = [&](const Sorted& a, const Sorted& b) {
     float total = a.weight + b.weight;
-    if (total <= 0) return;
-    if (std::fabs(a.y - b.y) > verticalTolerance_) return;
     float want = a.radius + b.radius;
     float reach = want * kPairMargin;
-    Vec2 d = pos_[j] - pos_[i];
-    if (d.x * d.x + d.y * d.y >= reach * reach) return;
-    pairs_.push_back({i, j, want, a.weight / total, b.weight / total});
+    Vec2 d = b.p - a.p;
+    bool keep =
+        !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
+    pairs_[count] = {a.index, b.index, want, 0, 0, 0};
+    count += keep ? 1 : 0;
   };
-  // Each cell against itself and four of its neighbours finds every close pair once.
+  auto reserve = [&](size_t more) {
+    if (pairs_.size() < count + more) pairs_.resize(std::max(pairs_.size() * 2, count + more));
+  };
+  // Each cell against itself and four of its neighbours finds every close pair once. Blocks
+  // where nobody moves are skipped: agents holding their place do not push each other.
   for (int32_t cz = 0; cz < rows; ++cz)
     for (int32_t cx = 0; cx < cols; ++cx) {
       size_t c = static_cast<size_t>(cz * cols + cx);
       uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
       if (begin == end) continue;
-      for (uint32_t k = begin; k < end; ++k)
-        for (uint32_t m = k + 1; m < end; ++m) consider(order_[k], order_[m]);
+      const size_t here = end - begin;
+      if (here == 1 && cellMovers_[c] > 0) {
+        // The common case, one moving agent: the cell to its right, then the three below it,
+        // which lie next to each other in cell order, give its pairs in the same order.
+        const Sorted& a = sorted_[begin];
+        uint32_t rightEnd = cx + 1 < cols ? cellStart_[c + 2] : end;
+        uint32_t belowBegin = 0, belowEnd = 0;
+        if (cz + 1 < rows) {
+          belowBegin = cellStart_[c + static_cast<size_t>(cols) - (cx > 0 ? 1 : 0)];
+          belowEnd = cellStart_[c + static_cast<size_t>(cols) + (cx + 1 < cols ? 2 : 1)];
+        }
+        reserve((rightEnd - end) + (belowEnd - belowBegin));
+        for (uint32_t m = end; m < rightEnd; ++m) consider(a, sorted_[m]);
+        for (uint32_t m = belowBegin; m < belowEnd; ++m) consider(a, sorted_[m]);
+        continue;
+      }
+      if (cellMovers_[c] > 0) {
+        reserve(here * (here - 1) / 2);
+        for (uint32_t k = begin; k < end; ++k)
+          for (uint32_t m = k + 1; m < end; ++m) consider(sorted_[k], sorted_[m]);
+      }
       const int32_t nx[4] = {cx + 1, cx - 1, cx, cx + 1};
       const int32_t nz[4] = {cz, cz + 1, cz + 1, cz + 1};
       for (int q = 0; q < 4; ++q) {
         if (nx[q] < 0 || nx[q] >= cols || nz[q] >= rows) continue;
         size_t o = static_cast<size_t>(nz[q] * cols + nx[q]);
+        uint32_t obegin = cellStart_[o], oend = cellStart_[o + 1];
+        if (obegin == oend || (cellMovers_[c] == 0 && cellMovers_[o] == 0)) continue;
+        reserve(here * (oend - obegin));
         for (uint32_t k = begin; k < end; ++k)
-          for (uint32_t m = cellStart_[o]; m < cellStart_[o + 1]; ++m) consider(order_[k], order_[m]);
+          for (uint32_t m = obegin; m < oend; ++m) consider(sorted_[k], sorted_[m]);
       }
     }
+  pairCount_ = count;
+  for (Pair& pr : Pairs()) {
+    float wi = live_[pr.i].weight, wj = live_[pr.j].weight;
+    float total = wi + wj;
+    pr.shareI = wi / total;
+    pr.shareJ = wj / total;
+  }
 
+  // The passes run over the pairs in order, each correction seeing the ones before it. A pair
+  // that did not push, and whose agents nobody moved since, would not push now: it is skipped.
+  // `seen` is the push count when the pair was last looked at; moved_ the count at each agent's
+  // last push.
+  moved_.assign(n, 0);
+  uint32_t pushes = 0;
   for (int pass = 0; pass < kSeparationPasses; ++pass) {
     bool pushed = false;
-    for (const Pair& pr : pairs_) {
-      Vec2 d = pos_[pr.j] - pos_[pr.i];
-      float d2 = d.x * d.x + d.y * d.y;
+    for (Pair& pr : Pairs()) {
+      if (pass > 0 && moved_[pr.i] <= pr.seen && moved_[pr.j] <= pr.seen) continue;
+      pr.seen = pushes;
+      const Vec2 pi = pos_[pr.i], pj = pos_[pr.j];
+      const Vec2 d = pj - pi;
+      const float d2 = d.x * d.x + d.y * d.y;
       if (d2 >= pr.want * pr.want) continue;
       pushed = true;
-      float dist = std::sqrt(d2);
+      ++pushes;
+      moved_[pr.i] = moved_[pr.j] = pushes;
+      const float dist = std::sqrt(d2);
       Vec2 dir;
       if (dist < 1e-6f) {
         // Agents on the same spot part along a direction fixed by their order.
@@ -392,9 +490,9 @@ void NavWorld::Separate() {
       } else {
         dir = d * (1.0f / dist);
       }
-      float overlap = pr.want - dist;
-      pos_[pr.i] = pos_[pr.i] - dir * (overlap * pr.shareI);
-      pos_[pr.j] = pos_[pr.j] + dir * (overlap * pr.shareJ);
+      const float overlap = pr.want - dist;
+      pos_[pr.i] = pi - dir * (overlap * pr.shareI);
+      pos_[pr.j] = pj + dir * (overlap * pr.shareJ);
     }
     if (!pushed) break;
   }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,12 +46,15 @@ class NavWorld : public Subsystem {
 
   // How far above or below a piece a point may be and still be on it.
   float VerticalTolerance() const { return verticalTolerance_; }
-  void SetVerticalTolerance(float v) { verticalTolerance_ = v < 0 ? 0 : v; }
+  void SetVerticalTolerance(float v) {
+    verticalTolerance_ = v < 0 ? 0 : v;
+    ++areaVersion_;
+  }
   // How far off the area a destination may be; it is then moved to the closest area point.
   float DestinationReach() const { return destinationReach_; }
   void SetDestinationReach(float v) { destinationReach_ = v < 0 ? 0 : v; }
 
-  size_t AgentCount() const { return agents_.size(); }
+  size_t AgentCount() const { return agents_.size() - holes_; }
 
   // The agents and pieces register themselves; nothing else calls these.
  private:
@@ -72,11 +76,19 @@ class NavWorld : public Subsystem {
   void Separate();
   void ArriveByContact();
 
+  // In attach order. A removed agent leaves a null hole, so removal is O(1) and keeps the
+  // order; the holes are squeezed out once they are half the list.
   std::vector<NavAgent*> agents_;
+  size_t holes_ = 0;
+  size_t paths_ = 0;  // registered agents with a path
+  // False once every velocity is known to be zero, so a step nobody moves in touches no agent.
+  bool velocitiesSet_ = false;
   std::vector<Walkable*> pieces_;
   WalkableArea area_;
   WalkableArea scratchArea_;
   bool dirty_ = true;
+  // Changes whenever "on the area" may answer differently for the same point.
+  uint32_t areaVersion_ = 1;
   float verticalTolerance_ = 1.0f;
   float destinationReach_ = 4.0f;
 
@@ -90,6 +102,10 @@ class NavWorld : public Subsystem {
     float goalDistance;  // straight distance to its destination before moving
     Vec2 start;
     int piece;
+    // What arrivals by contact read, copied after the agent's own move so the pair loop does
+    // not chase agents; kept in step with Arrive.
+    Vec2 destination;  // xz, also the last corner
+    bool hasPath, oneCorner, arrived;
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;
@@ -97,9 +113,19 @@ class NavWorld : public Subsystem {
     uint32_t i, j;
     float want;            // the distance they must keep
     float shareI, shareJ;  // how much of a correction each takes
+    uint32_t seen;         // pushes so far when the pair was last looked at
   };
-  std::vector<uint32_t> cellOf_, cellStart_, cursor_, order_;
-  std::vector<Pair> pairs_;
+  // An agent's part of the pair search, stored in cell order.
+  struct Sorted {
+    Vec2 p;
+    float y, radius, weight;
+    uint32_t index;
+  };
+  std::vector<uint32_t> cellOf_, cellStart_, cellMovers_, cursor_, moved_;
+  std::vector<Sorted> sorted_;
+  std::vector<Pair> pairs_;  // storage; the first pairCount_ are this step's
+  size_t pairCount_ = 0;
+  std::span<Pair> Pairs() { return {pairs_.data(), pairCount_}; }
   std::vector<Vec2> outline_;
 };
 

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavWorld.h"
+#include "platform/navigation/Walkable.h"
+
+namespace {
+using namespace platform;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+float Flat(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+void Track(Runtime& rt) {
+  SceneObject& track = rt.CreateObject("Track");
+  track.SetPosition({0, 0, 50});
+  Walkable& w = track.AddComponent<Walkable>();
+  w.width = 8;
+  w.length = 100;
+}
+
+// A tight block of agents, several per separation cell, all bound for one point: every step
+// pushes many pairs, so the result depends on the order the pairs are taken in.
+Vec3 BlockSpot(int i) {
+  return {-3.0f + 0.7f * static_cast<float>(i % 9), 0, 5.0f + 0.7f * static_cast<float>(i / 9)};
+}
+
+NavAgent& AddAgent(Runtime& rt, int i) {
+  SceneObject& o = rt.CreateObject("Runner");
+  o.SetPosition(BlockSpot(i));
+  NavAgent& a = o.AddComponent<NavAgent>();
+  a.speed = 3;
+  return a;
+}
+
+TEST(NavCrowd, RemovedAgentsLeaveTheOthersAsIfTheyHadNeverBeenThere) {
+  // A crowd that loses some agents and then gains new ones moves exactly like one built from
+  // the survivors and the newcomers alone, in the order they were attached.
+  constexpr int kCrowd = 36;
+  struct Case {
+    const char* what;
+    std::function<bool(int)> removed;
+    int newcomers;
+  };
+  const Case cases[] = {
+      {"the first", [](int i) { return i == 0; }, 0},
+      {"the last, then two join", [](int i) { return i == kCrowd - 1; }, 2},
+      {"every other one", [](int i) { return i % 2 == 1; }, 0},
+      {"most of them, then four join", [](int i) { return i % 7 != 3; }, 4},
+      {"a run in the middle", [](int i) { return i >= 10 && i < 20; }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime shrunk, fresh;
+    Track(shrunk);
+    Track(fresh);
+    std::vector<NavAgent*> left, built;
+    std::vector<SceneObject*> doomed;
+    for (int i = 0; i < kCrowd; ++i) {
+      NavAgent& a = AddAgent(shrunk, i);
+      if (c.removed(i)) {
+        doomed.push_back(&a.Owner());
+      } else {
+        left.push_back(&a);
+        built.push_back(&AddAgent(fresh, i));
+      }
+    }
+    for (SceneObject* o : doomed) shrunk.DestroyImmediate(o);
+    for (int k = 0; k < c.newcomers; ++k) {
+      left.push_back(&AddAgent(shrunk, kCrowd + k));
+      built.push_back(&AddAgent(fresh, kCrowd + k));
+    }
+    EXPECT_EQ(shrunk.Navigation().AgentCount(), left.size());
+    EXPECT_EQ(fresh.Navigation().AgentCount(), built.size());
+    for (NavAgent* a : left) ASSERT_TRUE(a->SetDestination({0, 0, 30}));
+    for (NavAgent* a : built) ASSERT_TRUE(a->SetDestination({0, 0, 30}));
+    for (int f = 0; f < 150; ++f) {
+      shrunk.Frame(kFrame);
+      fresh.Frame(kFrame);
+    }
+    for (size_t i = 0; i < left.size(); ++i) {
+      EXPECT_EQ(left[i]->Owner().Position(), built[i]->Owner().Position()) << "agent " << i;
+      EXPECT_EQ(left[i]->HasPath(), built[i]->HasPath()) << "agent " << i;
+    }
+  }
+}
+
+TEST(NavCrowd, AnAgentLosingItsPathLeavesTheOthersMoving) {
+  // However one agent's path ends, another agent's path still moves it; once nobody has a path
+  // every velocity reads zero.
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&, NavAgent&)> end;
+  };
+  const Case cases[] = {
+      {"destroyed", [](Runtime& rt, NavAgent& a) { rt.DestroyImmediate(&a.Owner()); }},
+      {"switched off", [](Runtime&, NavAgent& a) { a.SetEnabled(false); }},
+      {"switched off twice, then on",
+       [](Runtime&, NavAgent& a) {
+         a.SetEnabled(false);
+         a.SetEnabled(false);
+         a.SetEnabled(true);
+       }},
+      {"object deactivated", [](Runtime&, NavAgent& a) { a.Owner().SetActive(false); }},
+      {"path reset twice",
+       [](Runtime&, NavAgent& a) {
+         a.ResetPath();
+         a.ResetPath();
+       }},
+      {"arrived",
+       [](Runtime& rt, NavAgent& a) {
+         for (int i = 0; i < 120 && a.HasPath(); ++i) rt.Frame(kFrame);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    Track(rt);
+    SceneObject& ao = rt.CreateObject("Short");
+    ao.SetPosition({-2, 0, 10});
+    NavAgent& a = ao.AddComponent<NavAgent>();
+    SceneObject& bo = rt.CreateObject("Long");
+    bo.SetPosition({2, 0, 10});
+    NavAgent& b = bo.AddComponent<NavAgent>();
+    b.speed = 2;
+    ASSERT_TRUE(a.SetDestination({-2, 0, 12}));
+    ASSERT_TRUE(b.SetDestination({2, 0, 90}));
+    rt.Frame(kFrame);
+    c.end(rt, a);
+    for (int i = 0; i < 30; ++i) {
+      float z = bo.Position().z;
+      rt.Frame(kFrame);
+      ASSERT_GT(bo.Position().z, z) << "frame " << i;
+    }
+    EXPECT_NEAR(b.Velocity().z, 2, 1e-3f);
+    b.ResetPath();
+    rt.Frame(kFrame);
+    EXPECT_EQ(b.Velocity(), Vec3{});
+    if (rt.FindObject("Short") && a.IsActiveAndEnabled()) {
+      EXPECT_EQ(a.Velocity(), Vec3{});
+    }
+  }
+}
+
+TEST(NavCrowd, StandingAgentsPushFromEverySide) {
+  // A mover passing a standing pair from each direction is held off by both, whichever of the
+  // neighbouring grid cells each one is in; the standing ones never move.
+  for (int dir = 0; dir < 8; ++dir) {
+    SCOPED_TRACE(dir);
+    Runtime rt;
+    Track(rt);
+    const Vec3 centre{0, 0, 40};
+    std::vector<NavAgent*> standing;
+    for (float dx : {-0.6f, 0.6f}) {
+      SceneObject& o = rt.CreateObject("Standing");
+      o.SetPosition(centre + Vec3{dx, 0, 0});
+      standing.push_back(&o.AddComponent<NavAgent>());
+    }
+    float angle = static_cast<float>(dir) * 0.785398f + 0.1f;
+    Vec3 away{3.5f * std::cos(angle), 0, 3.5f * std::sin(angle)};
+    SceneObject& mo = rt.CreateObject("Mover");
+    mo.SetPosition(centre + away);
+    NavAgent& mover = mo.AddComponent<NavAgent>();
+    ASSERT_TRUE(mover.SetDestination(centre - away));
+    float closest = 1e9f;
+    for (int f = 0; f < 150; ++f) {
+      rt.Frame(kFrame);
+      for (NavAgent* s : standing) closest = std::min(closest, Flat(s->Owner().Position(), mo.Position()));
+    }
+    EXPECT_EQ(standing[0]->Owner().Position(), (centre + Vec3{-0.6f, 0, 0}));
+    EXPECT_EQ(standing[1]->Owner().Position(), (centre + Vec3{0.6f, 0, 0}));
+    EXPECT_GE(closest, 1 - 1e-3f);
+    EXPECT_LT(closest, 1.2f) << "the mover never came near";
+  }
+}
+
+TEST(NavCrowd, TheOnAreaTestFollowsEveryChangeOfTheArea) {
+  // An agent that stood still since the last step may skip the test; after any of these changes
+  // it moves exactly when the area, asked afresh, still holds it.
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&, Walkable&)> change;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](Runtime&, Walkable&) {}},
+      {"the track is switched off", [](Runtime&, Walkable& w) { w.SetEnabled(false); }},
+      {"the track's object is deactivated", [](Runtime&, Walkable& w) { w.Owner().SetActive(false); }},
+      {"the track moves away",
+       [](Runtime&, Walkable& w) {
+         w.Owner().SetPosition({40, 0, 50});
+       }},
+      {"the track moves a little",
+       [](Runtime&, Walkable& w) {
+         w.Owner().SetPosition({1, 0, 50});
+       }},
+      {"the track narrows under the agent", [](Runtime&, Walkable& w) { w.width = 2; }},
+      {"the vertical reach drops below its height",
+       [](Runtime& rt, Walkable&) { rt.Navigation().SetVerticalTolerance(0.2f); }},
+      {"the vertical reach drops, still above its height",
+       [](Runtime& rt, Walkable&) { rt.Navigation().SetVerticalTolerance(0.4f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    SceneObject& track = rt.CreateObject("Track");
+    track.SetPosition({0, 0, 50});
+    Walkable& w = track.AddComponent<Walkable>();
+    w.width = 8;
+    w.length = 100;
+    SceneObject& o = rt.CreateObject("Runner");
+    o.SetPosition({2.5f, 0.3f, 10});
+    NavAgent& a = o.AddComponent<NavAgent>();
+    ASSERT_TRUE(a.SetDestination({2.5f, 0, 80}));
+    for (int i = 0; i < 3; ++i) rt.Frame(kFrame);
+    // A step standing still, so that the next one may reuse its answer.
+    a.speed = 0;
+    rt.Frame(kFrame);
+    a.speed = 3;
+    c.change(rt, w);
+    Vec3 before = o.Position();
+    rt.Frame(kFrame);
+    // Asked after the step, which re-read the area.
+    EXPECT_EQ(o.Position() != before, rt.Navigation().IsOnWalkable(before));
+    EXPECT_TRUE(a.HasPath());
+  }
+}
+
+}  // namespace
