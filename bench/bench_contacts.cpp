@@ -7,7 +7,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/Body.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/TriggerVolume.h"
 
@@ -121,6 +123,68 @@ void BM_OurStep(benchmark::State& state) {
 // Arg 1: runners ignore one another (the game's matrix). Arg 2: the same, and every runner
 // turns every step. Arg 0: every pair is tested, runner against runner too.
 BENCHMARK(BM_OurStep)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A behaviour that takes no contact: what most of a runner's behaviours are to the physics.
+class Bystander : public Behaviour {
+  SQ_COMPONENT(Bystander)
+};
+
+// The game's squad on an open track: 2,000 runners placed on their spiral slots every step,
+// each with a behaviour and a switched-off thrown body on a child, between two side-wall
+// triggers that the squad's edge stands in (every such contact a stay, every step).
+struct SquadScene {
+  static constexpr int kSquad = 2000;
+  static constexpr float kWidth = 12;
+  Runtime rt;
+  SceneObject* squad = nullptr;
+  std::vector<SceneObject*> runners;
+  float z = 0;
+
+  SquadScene() {
+    rt.Physics().SetLayerCollision(kRunnerLayer, kRunnerLayer, false);
+    for (int side = -1; side <= 1; side += 2) {
+      SceneObject& wall = rt.CreateObject("Wall");
+      wall.SetPosition({static_cast<float>(side) * (kWidth / 2 + 1.25f), 0.75f, kTrack / 2});
+      wall.AddComponent<TriggerVolume>().SetBox({}, {2.5f, 1.5f, kTrack});
+      wall.AddComponent<Bystander>();
+    }
+    squad = &rt.CreateObject("Squad");
+    for (int i = 0; i < kSquad; ++i) {
+      SceneObject& r = rt.CreateObject("Runner", squad);
+      r.SetLayer(kRunnerLayer);
+      r.AddComponent<TriggerVolume>().SetCapsule({0, 0.7f, 0}, kRunnerRadius, 1.4f);
+      r.AddComponent<Bystander>();
+      SceneObject& thrown = rt.CreateObject("Throwable", &r);
+      thrown.AddComponent<Body>().useGravity = false;
+      thrown.SetActive(false);
+      runners.push_back(&r);
+    }
+  }
+  void Advance() {
+    z += kSpeed * kStep;
+    squad->SetPosition({0, 0, z});
+    // The formation places every runner each frame, whether its slot moved or not.
+    for (size_t i = 0; i < runners.size(); ++i) runners[i]->SetLocalPosition(SpiralSlot(static_cast<int>(i)));
+  }
+};
+
+void BM_SquadStep(benchmark::State& state) {
+  SquadScene scene;
+  for (int i = 0; i < 20; ++i) {
+    scene.Advance();
+    scene.rt.Physics().PhysicsStep(kStep);
+  }
+  double contacts = 0;
+  for (auto _ : state) {
+    scene.Advance();
+    scene.rt.Physics().PhysicsStep(kStep);
+    contacts += scene.rt.Physics().LastStepStats().contacts;
+  }
+  Report(state, scene.rt.Physics());
+  state.counters["meanContacts"] = contacts / static_cast<double>(state.iterations());
+}
+// A fixed number of steps: the counters are the same on every run.
+BENCHMARK(BM_SquadStep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 #ifdef SQUADRUN_HAVE_BULLET
 struct BulletScene {

@@ -21,6 +21,61 @@ void AnimationController::OnDetach() {
   if (Runtime* rt = GetRuntime()) rt->Animation().Remove(*this);
 }
 
+AnimationController::AnimationController(const AnimationController& o)
+    : Component(o),
+      clips_(o.clips_),
+      clipStates_(o.clipStates_),
+      events_(o.events_),
+      eventStates_(o.eventStates_) {
+  o.SettleClocks();
+  params_ = o.params_;
+}
+
+// The clocks count from the pass after the ones this controller has missed.
+void AnimationController::OnEnable() {
+  Runtime* rt = GetRuntime();
+  if (!rt || !rt->Animation().Holds(*this) || clocksRunning_) return;
+  AnimationSystem& sys = rt->Animation();
+  clocksRunning_ = true;
+  settledPass_ = sys.PassesSeen(systemIndex_);
+  sys.SetFlag(systemIndex_, AnimationSystem::kLive, true);
+}
+
+void AnimationController::OnDisable() {
+  StopClocks();
+}
+
+void AnimationController::StopClocks() {
+  if (!clocksRunning_) return;
+  SettleClocks();
+  clocksRunning_ = false;
+  GetRuntime()->Animation().SetFlag(systemIndex_, AnimationSystem::kLive, false);
+}
+
+void AnimationController::SettleClocks() const {
+  if (!clocksRunning_) return;
+  const AnimationSystem& sys = GetRuntime()->Animation();
+  uint64_t to = sys.PassesSeen(systemIndex_);
+  if (settledPass_ >= to) return;
+  for (Parameter& p : params_)
+    if (p.value)
+      for (uint64_t k = settledPass_; k < to; ++k) p.time += sys.PassSeconds(k);
+  settledPass_ = to;
+}
+
+bool AnimationController::NeedsPasses() const {
+  if (!events_.empty()) return true;
+  for (size_t i = 0; i < clips_.size(); ++i)
+    if (clipStates_[i].playing || (clips_[i].parameter.empty() && !clipStates_[i].started)) return true;
+  return false;
+}
+
+void AnimationController::RefreshBusy() {
+  Runtime* rt = GetRuntime();
+  if (!rt || !rt->Animation().Holds(*this)) return;
+  rt->Animation().SetFlag(systemIndex_, AnimationSystem::kBusy, NeedsPasses());
+}
+
 const AnimationController::Parameter* AnimationController::Find(std::string_view name) const {
   for (const Parameter& p : params_)
     if (p.name == name) return &p;
@@ -40,15 +95,21 @@ void AnimationController::SetBool(std::string_view name, bool value) {
     p = &params_.back();
   }
   if (p->value == value) return;
+  // The other clocks catch up first: from here on they and this one count the same passes.
+  if (value) SettleClocks();
   p->value = value;
   p->time = 0;
+  bool stopped = false;
   for (size_t i = 0; i < clips_.size(); ++i)
     if (clips_[i].parameter == name) {
-      if (value)
+      if (value) {
         StartClip(i);
-      else
+      } else {
         clipStates_[i].playing = false;
+        stopped = true;
+      }
     }
+  if (stopped) RefreshBusy();
   if (!value) return;
   for (size_t i = 0; i < events_.size(); ++i)
     if (events_[i].parameter == name) Rearm(i, *p);
@@ -60,6 +121,7 @@ bool AnimationController::GetBool(std::string_view name) const {
 }
 
 float AnimationController::TimeInState(std::string_view name) const {
+  SettleClocks();
   const Parameter* p = Find(name);
   return p && p->value ? p->time : 0.0f;
 }
@@ -91,8 +153,10 @@ bool AnimationController::AddEvent(AnimationEvent e) {
                          "; event ignored");
     return false;
   }
+  SettleClocks();
   events_.push_back(std::move(e));
   eventStates_.push_back({});
+  RefreshBusy();
   size_t i = events_.size() - 1;
   if (const Parameter* p = Find(events_[i].parameter); p && p->value)
     Rearm(i, *p);
@@ -104,6 +168,7 @@ bool AnimationController::AddEvent(AnimationEvent e) {
 void AnimationController::ClearEvents() {
   events_.clear();
   eventStates_.clear();
+  RefreshBusy();
 }
 
 // The first call still ahead of the parameter's clock, so a late-added event never fires a backlog.
@@ -121,9 +186,20 @@ void AnimationController::Rearm(size_t i, const Parameter& p) {
 
 void AnimationController::Advance(float seconds) {
   if (!(seconds > 0)) return;
+  SettleClocks();
   for (Parameter& p : params_)
     if (p.value) p.time += seconds;
+  Step(seconds);
+}
+
+void AnimationController::RunPass(float seconds) {
+  SettleClocks();
+  Step(seconds);
+}
+
+void AnimationController::Step(float seconds) {
   AdvanceClips(seconds);
+  RefreshBusy();
 
   // Collect first and call afterwards: a called method may set parameters or add events.
   std::vector<size_t> due;
@@ -284,6 +360,7 @@ bool AnimationController::AddClip(AnimationClip clip) {
   // A parameter already true starts its clip now, as a later turn to true would.
   const AnimationClip& c = clips_.back();
   if (!c.parameter.empty() && GetBool(c.parameter)) StartClip(clips_.size() - 1);
+  RefreshBusy();
   return true;
 }
 
@@ -298,6 +375,7 @@ void AnimationController::StartClip(size_t i) {
   s.playing = true;
   s.time = 0;
   s.base.assign(clips_[i].tracks.size(), Vec3{});
+  RefreshBusy();
   if (!GetOwner()) return;
   for (size_t t = 0; t < clips_[i].tracks.size(); ++t) {
     const ClipTrack& track = clips_[i].tracks[t];
@@ -315,6 +393,7 @@ bool AnimationController::Play(std::string_view name) {
 
 void AnimationController::Stop(std::string_view name) {
   if (size_t i = ClipIndex(name); i < clips_.size()) clipStates_[i].playing = false;
+  RefreshBusy();
 }
 
 bool AnimationController::IsPlaying(std::string_view name) const {

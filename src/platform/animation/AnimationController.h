@@ -7,6 +7,7 @@
 // its clips where they are and resumes them when it runs again.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -77,6 +78,8 @@ class AnimationController final : public Component {
 
  public:
   AnimationController() = default;
+  // A copy starts detached, with the source's clocks as they read now.
+  AnimationController(const AnimationController& o);
 
   // Setting a parameter to the value it has changes nothing; turning it true restarts its clock.
   void SetBool(std::string_view name, bool value);
@@ -127,6 +130,8 @@ class AnimationController final : public Component {
 
   void OnAttach() override;
   void OnDetach() override;
+  void OnEnable() override;
+  void OnDisable() override;
   const Parameter* Find(std::string_view name) const;
   Parameter* Find(std::string_view name);
   void Rearm(size_t eventIndex, const Parameter& p);
@@ -144,12 +149,26 @@ class AnimationController final : public Component {
   void AdvanceClips(float seconds);
   void ApplyClip(size_t clipIndex);
 
-  std::vector<Parameter> params_;
+  // One late-frame pass of the system: the clocks already hold its seconds.
+  void RunPass(float seconds);
+  // Plays the clips and fires the events that came due.
+  void Step(float seconds);
+  // Adds the seconds of the passes not yet counted to the true parameters' clocks.
+  void SettleClocks() const;
+  void StopClocks();
+  // Tells the system whether passes have work for this controller beyond its clocks.
+  void RefreshBusy();
+  bool NeedsPasses() const;
+
+  // Settled lazily while the clocks run, hence mutable: reading a clock brings it up to date.
+  mutable std::vector<Parameter> params_;
   std::vector<AnimationClip> clips_;
   std::vector<ClipState> clipStates_;
   std::vector<AnimationEvent> events_;
   std::vector<EventState> eventStates_;
-  size_t systemIndex_ = 0;  // slot in the animation system's list while attached
+  size_t systemIndex_ = 0;            // slot in the animation system's list while attached
+  bool clocksRunning_ = false;        // active and enabled in a runtime: passes count
+  mutable uint64_t settledPass_ = 0;  // passes of the system already added to the clocks
 };
 
 }  // namespace platform

@@ -16,6 +16,14 @@ void Body::OnAttach() {
   world_->AddBody(*this);
 }
 
+void Body::OnEnable() {
+  if (world_) world_->BodySwitched(*this, true);
+}
+
+void Body::OnDisable() {
+  if (world_) world_->BodySwitched(*this, false);
+}
+
 void Body::OnDetach() {
   if (world_) world_->RemoveBody(*this);
   world_ = nullptr;

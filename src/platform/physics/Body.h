@@ -31,6 +31,9 @@ class Body : public Component {
  protected:
   void OnAttach() override;
   void OnDetach() override;
+  // The world steps only bodies switched on: a squad's thrown bodies wait switched off.
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   friend class PhysicsWorld;

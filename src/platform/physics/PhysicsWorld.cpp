@@ -23,8 +23,9 @@ float Axis(Vec3 v, int i) {
 }
 
 bool BoxesOverlap(const Aabb& a, const Aabb& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
+  // All six at once: which pairs overlap follows no pattern a branch could learn.
+  return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
+         (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
 }
 
 std::string Describe(const Vec3& v) {
@@ -60,11 +61,17 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
     slots_.emplace_back();
     keys_.push_back({0, 0, slot, 0, 0, 0});
     listed_.push_back(0);
+    bounds_.emplace_back();
+    if (volumesOn_.size() * 64 < slots_.size()) {
+      volumesOn_.push_back(0);
+      liveBits_.push_back(0);
+    }
   }
   VolumeSlot& s = slots_[slot];
   s = VolumeSlot{};
   s.volume = &v;
   s.owner = v.GetOwner();
+  bounds_[slot] = Bounds{{}, s.owner};
   s.inTemplate = s.owner && s.owner->IsTemplate();
   s.serial = nextSerial_++;
   v.slot_ = static_cast<int>(slot);
@@ -75,15 +82,27 @@ void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
   VolumeSlot& s = slots_[static_cast<size_t>(v.slot_)];
   s.volume = nullptr;
   s.owner = nullptr;
+  bounds_[static_cast<size_t>(v.slot_)] = Bounds{};
   s.live = false;
   s.serial = 0;  // contacts naming the old serial no longer hold
+  ++volumesGone_;
   keys_[static_cast<size_t>(v.slot_)].live = 0;
+  SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), false);
+  SetBit(liveBits_, static_cast<uint32_t>(v.slot_), false);
   freeSlots_.push_back(static_cast<uint32_t>(v.slot_));
   v.slot_ = -1;
 }
 
+void PhysicsWorld::VolumeSwitchedOn(TriggerVolume& v) {
+  if (v.slot_ >= 0) SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), true);
+}
+
 void PhysicsWorld::VolumeSwitchedOff(TriggerVolume& v) {
-  if (v.slot_ >= 0) slots_[static_cast<size_t>(v.slot_)].switchedOff = true;
+  if (v.slot_ < 0) return;
+  slots_[static_cast<size_t>(v.slot_)].switchedOff = true;
+  switchedOff_.push_back(static_cast<uint32_t>(v.slot_));
+  SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), false);
+  ++volumesGone_;
 }
 
 void PhysicsWorld::AddBody(Body& b) {
@@ -95,12 +114,26 @@ void PhysicsWorld::AddBody(Body& b) {
   } else {
     slot = static_cast<uint32_t>(bodies_.size());
     bodies_.push_back(&b);
+    if (bodiesOn_.size() * 64 < bodies_.size()) bodiesOn_.push_back(0);
   }
   b.slot_ = static_cast<int>(slot);
 }
 
+void PhysicsWorld::BodySwitched(Body& b, bool on) {
+  if (b.slot_ >= 0) SetBit(bodiesOn_, static_cast<uint32_t>(b.slot_), on);
+}
+
+void PhysicsWorld::SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on) {
+  uint64_t bit = uint64_t{1} << (i % 64);
+  if (on)
+    bits[i / 64] |= bit;
+  else
+    bits[i / 64] &= ~bit;
+}
+
 void PhysicsWorld::RemoveBody(Body& b) {
   if (b.slot_ < 0) return;
+  BodySwitched(b, false);
   bodies_[static_cast<size_t>(b.slot_)] = nullptr;
   freeBodies_.push_back(static_cast<uint32_t>(b.slot_));
   b.slot_ = -1;
@@ -255,7 +288,13 @@ bool PhysicsWorld::Validate(std::string* why) const {
       return fail("volume slot " + std::to_string(i) + " out of date");
     if (s.owner != s.volume->GetOwner())
       return fail("volume slot " + std::to_string(i) + " has a stale owner");
+    // The step reads only volumes it was told are switched on.
+    if (s.volume->IsActiveAndEnabled() && !((volumesOn_[i / 64] >> (i % 64)) & 1u))
+      return fail("volume slot " + std::to_string(i) + " is on but not listed as on");
   }
+  for (size_t i = 0; i < bodies_.size(); ++i)
+    if (bodies_[i] && bodies_[i]->IsActiveAndEnabled() && !((bodiesOn_[i / 64] >> (i % 64)) & 1u))
+      return fail("body slot " + std::to_string(i) + " is on but not listed as on");
   for (size_t i = 0; i < contacts_.size(); ++i) {
     const Contact& c = contacts_[i];
     if (i > 0 && contacts_[i - 1].key >= c.key) return fail("contacts out of order or repeated");
@@ -282,22 +321,29 @@ void PhysicsWorld::PhysicsStep(float stepSeconds) {
   DiffContacts();
   ResolveBodies();
   matrixChanged_ = false;
-  for (VolumeSlot& s : slots_) s.switchedOff = false;
+  for (uint32_t slot : switchedOff_) slots_[slot].switchedOff = false;
+  switchedOff_.clear();
   Report();
   Step2D();
 }
 
 void PhysicsWorld::IntegrateBodies(float dt) {
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    Body* b = bodies_[i];
-    if (!b || !b->IsDynamic()) continue;
-    SceneObject& o = b->Owner();
-    if (b->useGravity) b->velocity += gravity_ * dt;
-    if (b->velocity.LengthSquared() > 0) o.SetPosition(o.Position() + b->velocity * dt);
-    for (const auto& c : o.Components())
-      if (auto* v = dynamic_cast<TriggerVolume*>(c.get()); v && v->slot_ >= 0)
-        slots_[static_cast<size_t>(v->slot_)].bodyStep = step_;
-  }
+  // A body only moves while switched on; its kinematic flag is read here, as it may change
+  // at any time.
+  for (size_t w = 0; w < bodiesOn_.size(); ++w)
+    for (uint64_t bits = bodiesOn_[w]; bits; bits &= bits - 1) {
+      Body* b = bodies_[w * 64 + static_cast<size_t>(std::countr_zero(bits))];
+      if (b && b->IsDynamic()) Integrate(*b, dt);
+    }
+}
+
+void PhysicsWorld::Integrate(Body& b, float dt) {
+  SceneObject& o = b.Owner();
+  if (b.useGravity) b.velocity += gravity_ * dt;
+  if (b.velocity.LengthSquared() > 0) o.SetPosition(o.Position() + b.velocity * dt);
+  for (const auto& c : o.Components())
+    if (auto* v = dynamic_cast<TriggerVolume*>(c.get()); v && v->slot_ >= 0)
+      slots_[static_cast<size_t>(v->slot_)].bodyStep = step_;
 }
 
 namespace {
@@ -329,7 +375,7 @@ void PhysicsWorld::WorldPose(const SceneObject& o, Pose* out) {
   out->scale = parent ? Scale(parentPose.scale, ls) : ls;
 }
 
-bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
+bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   // Written field by field into the slot, comparing as it goes: whole-struct copies of
   // freshly stored floats stall the loads that read them back.
   const TriggerVolume& v = *s.volume;
@@ -397,8 +443,8 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s) {
     Aabb b = BoundsOf(w);
     s.extent = (b.max - b.min) * 0.5f;
   }
-  s.box.min = centre - s.extent;
-  s.box.max = centre + s.extent;
+  box.min = centre - s.extent;
+  box.max = centre + s.extent;
   return moved || reshaped;
 }
 
@@ -439,13 +485,43 @@ void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
                      "; using absolute values");
 }
 
+namespace {
+
+constexpr uint32_t kPrefetchAhead = 12;
+
+}  // namespace
+
+void PhysicsWorld::Prefetch(const VolumeSlot& s) {
+  // What the refresh reads: the volume's switch and fields, and the object's versions, layer,
+  // flags, local placement and parent; every line of both but the object's first.
+  if (const char* v = reinterpret_cast<const char*>(s.volume))
+    for (size_t at = 0; at < sizeof(TriggerVolume) + 63; at += 64)
+      __builtin_prefetch(v + std::min(at, sizeof(TriggerVolume) - 1));
+  if (const char* o = reinterpret_cast<const char*>(s.owner))
+    for (size_t at = 64; at < sizeof(SceneObject) + 63; at += 64)
+      __builtin_prefetch(o + std::min(at, sizeof(SceneObject) - 1));
+}
+
 void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
   cachedParent_ = nullptr;
   versionParent_ = nullptr;
   double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
   size_t live = 0;
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
+  // Only volumes switched on now or live at the last step can be live or need marking not
+  // live: the many that wait switched off (whole encounters ahead on the track) are not read.
+  refresh_.clear();
+  for (size_t w = 0; w < volumesOn_.size(); ++w) {
+    for (uint64_t bits = volumesOn_[w] | liveBits_[w]; bits; bits &= bits - 1)
+      refresh_.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
+    liveBits_[w] = 0;
+  }
+  const size_t count = refresh_.size();
+  for (size_t at = 0; at < count; ++at) {
+    // The volumes and their objects lie scattered on the heap: ask for the ones a few slots on
+    // while this one is worked, so their loads overlap instead of waiting one after another.
+    if (at + kPrefetchAhead < count) Prefetch(slots_[refresh_[at + kPrefetchAhead]]);
+    const uint32_t i = refresh_[at];
     VolumeSlot& s = slots_[i];
     SweepEntry& key = keys_[i];
     key.live = 0;
@@ -453,25 +529,27 @@ void PhysicsWorld::RefreshVolumes() {
     bool wasLive = s.live;
     s.live = s.volume->IsActiveAndEnabled();
     if (!s.live) continue;
+    SetBit(liveBits_, i, true);
     int layerBefore = s.layer;
     s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
-    bool changed = !ShapeHolds(s) && ComputeShape(s);
+    Aabb& box = bounds_[i].box;
+    bool changed = !ShapeHolds(s) && ComputeShape(s, box);
     // A volume that was not live at the last step gets its first test now.
     s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
                  s.layer == layerBefore;
     ++live;
     stats_.staticVolumes += s.isStatic ? 1 : 0;
     // This step sweeps along the axis chosen before; the spread measured here picks the next.
-    key = {Axis(s.box.min, axis_),
-           Axis(s.box.max, axis_),
+    key = {Axis(box.min, axis_),
+           Axis(box.max, axis_),
            i,
            static_cast<uint8_t>(s.isStatic ? 1 : 0),
            static_cast<uint8_t>(s.layer),
            1};
-    double cx = 0.5 * (static_cast<double>(s.box.min.x) + s.box.max.x);
-    double cy = 0.5 * (static_cast<double>(s.box.min.y) + s.box.max.y);
-    double cz = 0.5 * (static_cast<double>(s.box.min.z) + s.box.max.z);
+    double cx = 0.5 * (static_cast<double>(box.min.x) + box.max.x);
+    double cy = 0.5 * (static_cast<double>(box.min.y) + box.max.y);
+    double cz = 0.5 * (static_cast<double>(box.min.z) + box.max.z);
     sx += cx;
     sy += cy;
     sz += cz;
@@ -559,12 +637,14 @@ void PhysicsWorld::SortAndSplit() {
 
 void PhysicsWorld::Consider(const SweepEntry& a, const SweepEntry& b) {
   if (a.isStatic & b.isStatic) return;  // neither moved: last step's answer stands
-  const VolumeSlot& va = slots_[a.slot];
-  const VolumeSlot& vb = slots_[b.slot];
+  // Most candidates end at the boxes: those sit packed by slot, away from the large slots.
+  const Bounds& ba = bounds_[a.slot];
+  const Bounds& bb = bounds_[b.slot];
   ++stats_.candidatePairs;
-  if (!BoxesOverlap(va.box, vb.box) || va.owner == vb.owner) return;
+  if (!BoxesOverlap(ba.box, bb.box) || ba.owner == bb.owner) return;
   ++stats_.narrowTests;
-  if (ShapesOverlap(va.shape, vb.shape)) found_.push_back(MakeContact(a.slot, b.slot));
+  if (ShapesOverlap(slots_[a.slot].shape, slots_[b.slot].shape))
+    found_.push_back(MakeContact(a.slot, b.slot));
 }
 
 void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
@@ -653,7 +733,7 @@ void PhysicsWorld::ResolveBodies() {
     e.touch = true;
     // Two bodies share the way out.
     float share = aStops && bStops ? 0.5f : 1.0f;
-    auto stop = [&](VolumeSlot& body, const VolumeSlot& solid) {
+    auto stop = [&](VolumeSlot& body, Aabb& box, const VolumeSlot& solid) {
       Vec3 n;
       float depth;
       if (!PushOut(body.shape, solid.shape, &n, &depth)) return;
@@ -662,8 +742,8 @@ void PhysicsWorld::ResolveBodies() {
         Vec3 delta = n * ((depth - kRestingOverlap) * share);
         body.owner->SetPosition(body.owner->Position() + delta);
         body.shape.center += delta;
-        body.box.min += delta;
-        body.box.max += delta;
+        box.min += delta;
+        box.max += delta;
       }
       if (!rb) return;
       if (e.kind == EventKind::Enter) {
@@ -673,26 +753,39 @@ void PhysicsWorld::ResolveBodies() {
         if (vn < 0) rb->velocity -= n * vn;
       }
     };
-    if (aStops) stop(a, b);
-    if (bStops) stop(b, a);
+    if (aStops) stop(a, bounds_[e.c.slotLo].box, b);
+    if (bStops) stop(b, bounds_[e.c.slotHi].box, a);
   }
 }
 
 void PhysicsWorld::Report() {
   // Callbacks may destroy objects, switch volumes off or spawn new ones: nothing is held
-  // across a call but slot numbers and serials, checked again before every report.
+  // across a call but slot numbers and serials, checked again before every report. Until a
+  // volume goes or is switched off, every pair is as live as the refresh found it, and the
+  // checks (a few scattered loads each) are skipped.
+  const uint64_t quiet = volumesGone_;
   for (size_t i = 0; i < events_.size(); ++i) {
+    if (volumesGone_ == quiet) PrefetchReport(i);
     Event e = events_[i];
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
     auto deliver = [&](bool toLo, auto send) {
-      TriggerVolume* a = Resolve(e.c.slotLo, serLo);
-      TriggerVolume* b = Resolve(e.c.slotHi, serHi);
-      if (!a || !b || !a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) return false;
+      SceneObject* a;
+      SceneObject* b;
+      if (volumesGone_ == quiet) {
+        a = slots_[e.c.slotLo].owner;
+        b = slots_[e.c.slotHi].owner;
+      } else {
+        TriggerVolume* va = Resolve(e.c.slotLo, serLo);
+        TriggerVolume* vb = Resolve(e.c.slotHi, serHi);
+        if (!va || !vb || !va->IsActiveAndEnabled() || !vb->IsActiveAndEnabled()) return false;
+        a = &va->Owner();
+        b = &vb->Owner();
+      }
       if (toLo)
-        send(a->Owner(), b->Owner());
+        send(*a, *b);
       else
-        send(b->Owner(), a->Owner());
+        send(*b, *a);
       return true;
     };
     auto both = [&](auto send) {
@@ -713,6 +806,27 @@ void PhysicsWorld::Report() {
     }
   }
   events_.clear();
+}
+
+void PhysicsWorld::PrefetchReport(size_t i) {
+  // A report reads both objects and then each of their behaviours, all scattered: ask for
+  // the objects some reports ahead, and for the behaviours of nearer ones once their objects
+  // are at hand. Only while no volume went since the refresh: the objects are all there.
+  constexpr size_t kObjectsAhead = 8, kBehavioursAhead = 4;
+  auto objects = [&](const Event& e, auto fetch) {
+    fetch(*bounds_[e.c.slotLo].owner);
+    fetch(*bounds_[e.c.slotHi].owner);
+  };
+  if (i + kObjectsAhead < events_.size())
+    objects(events_[i + kObjectsAhead], [](const SceneObject& o) {
+      const char* p = reinterpret_cast<const char*>(&o);
+      for (size_t at = 0; at < sizeof(SceneObject) + 63; at += 64)
+        __builtin_prefetch(p + std::min(at, sizeof(SceneObject) - 1));
+    });
+  if (i + kBehavioursAhead < events_.size())
+    objects(events_[i + kBehavioursAhead], [](const SceneObject& o) {
+      for (const Behaviour* b : o.Behaviours()) __builtin_prefetch(b);
+    });
 }
 
 void PhysicsWorld::Step2D() {

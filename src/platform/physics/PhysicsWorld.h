@@ -76,9 +76,12 @@ class PhysicsWorld : public Subsystem {
   friend class TriggerVolume2D;
   void AddVolume(TriggerVolume& v);
   void RemoveVolume(TriggerVolume& v);
+  void VolumeSwitchedOn(TriggerVolume& v);
   void VolumeSwitchedOff(TriggerVolume& v);
   void AddBody(Body& b);
   void RemoveBody(Body& b);
+  void BodySwitched(Body& b, bool on);
+  static void SetBit(std::vector<uint64_t>& bits, uint32_t i, bool on);
   void AddVolume2D(TriggerVolume2D& v);
   void RemoveVolume2D(TriggerVolume2D& v);
   void Volume2DSwitchedOff(TriggerVolume2D& v);
@@ -97,7 +100,6 @@ class PhysicsWorld : public Subsystem {
     bool warned = false;      // bad content already reported
     bool inTemplate = false;  // on a template for good: never live, never read
     WorldShape shape;
-    Aabb box;
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
     // What the shape was last made from: while the placement versions and the volume's own
@@ -109,6 +111,12 @@ class PhysicsWorld : public Subsystem {
     int kindMadeFrom = 0;
     Vec3 centerMadeFrom, sizeMadeFrom;
     float radiusMadeFrom = 0, heightMadeFrom = 0;
+  };
+  // A volume's world bounds, and its object to tell pairs of one object: what most candidate
+  // pairs of the sweep need, packed by slot.
+  struct Bounds {
+    Aabb box;
+    const SceneObject* owner = nullptr;
   };
   struct Contact {
     uint64_t key;  // lower serial in the high half: sorting gives registration order
@@ -161,13 +169,15 @@ class PhysicsWorld : public Subsystem {
   TriggerVolume* Resolve(uint32_t slot, uint32_t serial) const;
 
   void IntegrateBodies(float dt);
+  void Integrate(Body& b, float dt);
   void RefreshVolumes();
   // True when the world shape changed. Inlined into the refresh loop so that what it writes
   // is read back from registers, not from stores still in flight.
-  [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s);
+  [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s, Aabb& box);
   // True when nothing the shape is made from changed since it was last made.
   [[gnu::always_inline]] inline bool ShapeHolds(VolumeSlot& s);
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
+  static void Prefetch(const VolumeSlot& s);
   void SortAndSplit();
   void FindPairs();
   void Consider(const SweepEntry& a, const SweepEntry& b);
@@ -178,6 +188,7 @@ class PhysicsWorld : public Subsystem {
   void DiffContacts();
   void ResolveBodies();
   void Report();
+  void PrefetchReport(size_t i);
   void Step2D();
   int LayerOf(const SceneObject& o, bool* warned, const char* what);
 
@@ -188,9 +199,18 @@ class PhysicsWorld : public Subsystem {
 
   std::vector<VolumeSlot> slots_;
   std::vector<uint32_t> freeSlots_;
+  // By slot, a bit per volume switched on (enabled on an active object), and per volume live
+  // at the last step; the slots the refresh visits, in slot order; slots switched off since.
+  std::vector<uint64_t> volumesOn_;
+  std::vector<uint64_t> liveBits_;
+  std::vector<uint32_t> refresh_;
+  std::vector<uint32_t> switchedOff_;
   uint32_t nextSerial_ = 1;
   std::vector<Body*> bodies_;  // null where one was removed
   std::vector<uint32_t> freeBodies_;
+  // By body slot, a bit per body switched on (enabled on an active object): only those are
+  // stepped, in slot order.
+  std::vector<uint64_t> bodiesOn_;
 
   const SceneObject* cachedParent_ = nullptr;
   Pose cachedParentPose_;
@@ -201,6 +221,7 @@ class PhysicsWorld : public Subsystem {
   int nextAxis_ = 2;
   bool axisChanged_ = true;
   std::vector<SweepEntry> keys_;  // by slot
+  std::vector<Bounds> bounds_;    // by slot
   std::vector<uint8_t> listed_;   // by slot: the slot number is in order_
   std::vector<uint32_t> order_;   // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
@@ -211,6 +232,8 @@ class PhysicsWorld : public Subsystem {
   std::vector<SweepEntry> still_[kLayerCount];
   uint32_t layersPresent_ = 0;
 
+  // Counts volumes removed or switched off: while it holds, what the refresh found live is.
+  uint64_t volumesGone_ = 0;
   std::vector<Contact> contacts_;  // last step's set, sorted by key
   std::vector<Contact> found_;
   std::vector<Event> events_;

@@ -37,6 +37,10 @@ void TriggerVolume::OnDetach() {
   world_ = nullptr;
 }
 
+void TriggerVolume::OnEnable() {
+  if (world_) world_->VolumeSwitchedOn(*this);
+}
+
 void TriggerVolume::OnDisable() {
   if (world_) world_->VolumeSwitchedOff(*this);
 }

@@ -45,6 +45,7 @@ class TriggerVolume : public Component {
  protected:
   void OnAttach() override;
   void OnDetach() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:

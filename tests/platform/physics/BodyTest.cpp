@@ -107,6 +107,77 @@ TEST_F(PhysicsTest, KinematicAndDisabledBodiesStayWhereTheyArePut) {
   }
 }
 
+TEST_F(PhysicsTest, ABodyMovesExactlyWhileItIsSwitchedOn) {
+  // Ten steps on, ten off, ten on again, switched each way a body can be; it drifts at one unit
+  // a second only while on. A body that starts off (as a squad's thrown bodies do) first moves
+  // once switched on.
+  struct Case {
+    const char* name;
+    bool startsOff;
+    std::function<void(Runtime&, SceneObject& o, bool on)> set;
+  };
+  const Case cases[] = {
+      {"the body's switch", false,
+       [](Runtime&, SceneObject& o, bool on) { o.GetComponent<Body>()->SetEnabled(on); }},
+      {"its object", false, [](Runtime&, SceneObject& o, bool on) { o.SetActive(on); }},
+      {"its parent", false, [](Runtime&, SceneObject& o, bool on) { o.Parent()->SetActive(on); }},
+      {"its object, off from the start", true, [](Runtime&, SceneObject& o, bool on) { o.SetActive(on); }},
+      {"kinematic", false,
+       [](Runtime&, SceneObject& o, bool on) { o.GetComponent<Body>()->isKinematic = !on; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime local;
+    // A body registered before and one after, that keep moving throughout.
+    SceneObject& before = local.CreateObject("Before");
+    before.AddComponent<Body>().useGravity = false;
+    SceneObject& holder = local.CreateObject("Holder");
+    SceneObject& o = local.CreateObject("Mover", &holder);
+    Body& b = o.AddComponent<Body>();
+    b.useGravity = false;
+    b.velocity = {1, 0, 0};
+    SceneObject& after = local.CreateObject("After");
+    after.AddComponent<Body>().useGravity = false;
+    for (SceneObject* s : {&before, &after}) s->GetComponent<Body>()->velocity = {0, 0, 1};
+    SceneObject* late = nullptr;
+    if (c.startsOff) c.set(local, o, false);
+    float x = 0;
+    for (int phase = 0; phase < 3; ++phase) {
+      bool on = phase != 1;
+      if (phase > 0 || c.startsOff) c.set(local, o, on);
+      if (phase == 1) {
+        // The first body goes; the next one made takes its place in the world's tables.
+        local.DestroyImmediate(&before);
+        late = &local.CreateObject("Late");
+        late->AddComponent<Body>().useGravity = false;
+        late->GetComponent<Body>()->velocity = {0, 0, 1};
+      }
+      for (int i = 0; i < 10; ++i) {
+        local.Frame(0.02);
+        if (on) x += 0.02f;
+        ASSERT_NEAR(o.Position().x, x, 1e-4f) << "phase " << phase << " step " << i;
+      }
+    }
+    EXPECT_NEAR(after.Position().z, 0.02f * 30, 1e-4f);
+    EXPECT_NEAR(late->Position().z, 0.02f * 20, 1e-4f);
+  }
+  // A copy of a template whose body waits on a child switched off, as a runner's thrown body.
+  SceneObject& tpl = rt.CreateTemplate("Runner");
+  SceneObject& thrown = rt.CreateObject("Throwable", &tpl);
+  thrown.SetActive(false);
+  Body& tb = thrown.AddComponent<Body>();
+  tb.useGravity = false;
+  tb.velocity = {1, 0, 0};
+  SceneObject* child = rt.Spawn(tpl, {0, 0, 0}, Quat{}).FindChild("Throwable");
+  ASSERT_NE(child, nullptr);
+  Step();
+  EXPECT_EQ(child->Position().x, 0);
+  child->SetActive(true);
+  Steps(2);
+  EXPECT_NEAR(child->Position().x, 0.04f, 1e-5f);
+  EXPECT_EQ(thrown.Position().x, 0);
+}
+
 TEST_F(PhysicsTest, WorldGravityIsSharedAndSettable) {
   EXPECT_EQ(rt.Physics().Gravity(), (Vec3{0, -9.81f, 0}));
   rt.Physics().SetGravity({0, -18, 0});

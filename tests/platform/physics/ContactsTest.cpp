@@ -451,6 +451,72 @@ TEST_F(PhysicsTest, DestroyingFromInsideAContactCallbackIsSafe) {
   }
 }
 
+TEST_F(PhysicsTest, SwitchingOffFromInsideAContactCallbackSkipsThePendingReportsThatNameIt) {
+  // The hub meets A, B and C in one step; on its first report it switches one of them (or
+  // itself) off. Reports still pending for a volume that is off are dropped; a deferred
+  // destroy leaves the object in place until the frame ends, so its reports still come.
+  enum class Target { A, Hub };
+  struct Case {
+    const char* name;
+    Target target;
+    std::function<void(Runtime&, SceneObject& target)> off;
+    Lines expected;
+  };
+  const Lines all = {"Hub enter A", "A enter Hub", "Hub enter B",
+                     "B enter Hub", "Hub enter C", "C enter Hub"};
+  const Lines withoutA = {"Hub enter A", "Hub enter B", "B enter Hub", "Hub enter C", "C enter Hub"};
+  const Case cases[] = {
+      {"A's volume disabled", Target::A, [](Runtime&, SceneObject& o) { Vol(o).SetEnabled(false); },
+       withoutA},
+      {"A deactivated", Target::A, [](Runtime&, SceneObject& o) { o.SetActive(false); }, withoutA},
+      {"A's parent deactivated", Target::A, [](Runtime&, SceneObject& o) { o.Parent()->SetActive(false); },
+       withoutA},
+      {"A destroyed at the frame's end", Target::A, [](Runtime& r, SceneObject& o) { r.Destroy(&o); }, all},
+      {"A disabled and enabled again", Target::A,
+       [](Runtime&, SceneObject& o) {
+         Vol(o).SetEnabled(false);
+         Vol(o).SetEnabled(true);
+       },
+       all},
+      {"the hub's volume disabled",
+       Target::Hub,
+       [](Runtime&, SceneObject& o) { Vol(o).SetEnabled(false); },
+       {"Hub enter A"}},
+      {"the hub deactivated",
+       Target::Hub,
+       [](Runtime&, SceneObject& o) { o.SetActive(false); },
+       {"Hub enter A"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime local;
+    Journal j;
+    auto make = [&](const char* name, Vec3 p, Vec3 size, SceneObject* parent) -> SceneObject& {
+      SceneObject& o = local.CreateObject(name, parent);
+      o.SetPosition(p);
+      o.AddComponent<Recorder>().journal = &j;
+      o.AddComponent<TriggerVolume>().SetBox({}, size);
+      return o;
+    };
+    SceneObject& hub = make("Hub", {0, 0, 0}, {4, 4, 4}, nullptr);
+    SceneObject& holder = local.CreateObject("Holder");
+    SceneObject& a = make("A", {1.5f, 0, 0}, {1, 1, 1}, &holder);
+    make("B", {-1.5f, 0, 0}, {1, 1, 1}, nullptr);
+    make("C", {0, 1.5f, 0}, {1, 1, 1}, nullptr);
+    SceneObject& target = c.target == Target::A ? a : hub;
+    bool done = false;
+    hub.GetComponent<Recorder>()->onEnter = [&](Recorder&, SceneObject&) {
+      if (done) return;
+      done = true;
+      c.off(local, target);
+    };
+    local.Frame(0.02);
+    EXPECT_EQ(j.lines, c.expected);
+    std::string why;
+    EXPECT_TRUE(local.Physics().Validate(&why)) << why;
+  }
+}
+
 TEST_F(PhysicsTest, CallbacksMaySpawnAndDestroyWhilePairsArePending) {
   // Ten boxes overlap the wall and each other; the wall frees each one it meets and spawns a
   // replacement in its place. The crowd's own pairs come later in the order and are skipped.
