@@ -103,11 +103,11 @@ void Report(benchmark::State& state, const PhysicsWorld& w) {
   state.counters["narrow"] = s.narrowTests;
 }
 
-void BM_OurStep(benchmark::State& state) {
-  Scene scene(state.range(0) != 0);
-  scene.turning = state.range(0) == 2;
-  // Start where the squad crosses obstacles, and warm the sweep order.
-  for (int i = 0; i < 200; ++i) {
+// `warm` untimed steps, then one timed step per iteration; the last step's counters and the
+// mean number of contacts.
+template <class Squad>
+void TimeSteps(benchmark::State& state, Squad& scene, int warm) {
+  for (int i = 0; i < warm; ++i) {
     scene.Advance();
     scene.rt.Physics().PhysicsStep(kStep);
   }
@@ -119,6 +119,13 @@ void BM_OurStep(benchmark::State& state) {
   }
   Report(state, scene.rt.Physics());
   state.counters["meanContacts"] = contacts / static_cast<double>(state.iterations());
+}
+
+void BM_OurStep(benchmark::State& state) {
+  Scene scene(state.range(0) != 0);
+  scene.turning = state.range(0) == 2;
+  // Start where the squad crosses obstacles, and warm the sweep order.
+  TimeSteps(state, scene, 200);
 }
 // Arg 1: runners ignore one another (the game's matrix). Arg 2: the same, and every runner
 // turns every step. Arg 0: every pair is tested, runner against runner too.
@@ -170,18 +177,7 @@ struct SquadScene {
 
 void BM_SquadStep(benchmark::State& state) {
   SquadScene scene;
-  for (int i = 0; i < 20; ++i) {
-    scene.Advance();
-    scene.rt.Physics().PhysicsStep(kStep);
-  }
-  double contacts = 0;
-  for (auto _ : state) {
-    scene.Advance();
-    scene.rt.Physics().PhysicsStep(kStep);
-    contacts += scene.rt.Physics().LastStepStats().contacts;
-  }
-  Report(state, scene.rt.Physics());
-  state.counters["meanContacts"] = contacts / static_cast<double>(state.iterations());
+  TimeSteps(state, scene, 20);
 }
 // A fixed number of steps: the counters are the same on every run.
 BENCHMARK(BM_SquadStep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
