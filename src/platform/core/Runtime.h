@@ -25,6 +25,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Scheduler.h"
+#include "platform/math/Turns.h"
 #include "platform/math/Vec.h"
 
 namespace platform {
@@ -234,13 +235,7 @@ class Runtime {
   // tight pass; `obj` is null once the turn was worked out early, replaced or its object went.
   struct PendingTurn {
     SceneObject* obj;
-    Vec3 dir;
-    Quat parentRot;
-    bool hasParent;
-    Quat LocalRotation() const {
-      Quat q = Quat::LookRotation(dir);
-      return hasParent ? (parentRot.Inverse() * q).Normalized() : q.Normalized();
-    }
+    TurnInputs in;
   };
   void ResolveTurns();
   void FlushDestroyed();

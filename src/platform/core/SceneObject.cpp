@@ -124,7 +124,7 @@ void SceneObject::LookAt(Vec3 worldPoint) {
     SetRotation(Quat::LookRotation(d));
     return;
   }
-  Runtime::PendingTurn turn{this, d, parent_ ? parent_->Rotation() : Quat{}, parent_ != nullptr};
+  Runtime::PendingTurn turn{this, {d, parent_ ? parent_->Rotation() : Quat{}, parent_ != nullptr}};
   if (turnPending_) {
     rt->pendingTurns_[turnIndex_] = turn;
   } else {
@@ -142,7 +142,7 @@ void SceneObject::LookAt(Vec3 worldPoint) {
 
 void SceneObject::ResolveTurn() const {
   Runtime::PendingTurn& turn = GetRuntime()->pendingTurns_[turnIndex_];
-  localRotation_ = turn.LocalRotation();
+  localRotation_ = turn.in.LocalRotation();
   DropTurn();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Subsystem.h"
@@ -119,23 +120,46 @@ void Runtime::Frame(double realSeconds) {
   FlushDestroyed();
 }
 
-// The turns the behaviours asked for, in one pass: each depends only on its own inputs.
+// The turns the behaviours asked for, in one pass: each depends only on its own inputs, so level
+// ones go four at a time.
 void Runtime::ResolveTurns() {
   constexpr size_t kAhead = 8;
-  size_t n = pendingTurns_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n && pendingTurns_[i + kAhead].obj) __builtin_prefetch(pendingTurns_[i + kAhead].obj, 1);
-    const PendingTurn& t = pendingTurns_[i];
-    if (!t.obj) continue;
+  const size_t n = pendingTurns_.size();
+  auto finish = [](const PendingTurn& t, Quat local, Quat world) {
     SceneObject& o = *t.obj;
-    o.localRotation_ = t.LocalRotation();
+    o.localRotation_ = local;
     o.turnPending_ = false;
-    // RotationChanged's sum with the parent's rotation of the call, which still holds.
+    // RotationChanged's sum with the parent's rotation of the call, which still holds: nothing
+    // moved or re-parented the object since, or its placement would not be kept.
     if (o.turnKeepsWorld_) {
-      o.world_.rot = o.parent_ ? t.parentRot * o.localRotation_ : o.localRotation_;
+      SQ_ASSERT(t.in.hasParent == (o.parent_ != nullptr));
+      o.world_.rot = world;
       o.worldValid_ = true;
     }
+  };
+  auto one = [&](const PendingTurn& t) {
+    if (!t.obj) return;
+    Quat local = t.in.LocalRotation();
+    finish(t, local, t.in.WorldRotation(local));
+  };
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    for (size_t k = i + kAhead; k < i + kAhead + 4 && k < n; ++k)
+      if (const SceneObject* o = pendingTurns_[k].obj) {
+        __builtin_prefetch(o, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(o) + 64, 1);
+      }
+    const PendingTurn* t = &pendingTurns_[i];
+    const TurnInputs* in[4] = {&t[0].in, &t[1].in, &t[2].in, &t[3].in};
+    Quat local[4], world[4];
+    if (LevelTurnsOfFour(in, local, world)) {
+      for (int k = 0; k < 4; ++k)
+        if (t[k].obj) finish(t[k], local[k], world[k]);
+    } else {
+      for (int k = 0; k < 4; ++k) one(t[k]);
+    }
   }
+  for (; i < n; ++i) one(pendingTurns_[i]);
   pendingTurns_.clear();
   liveTurns_ = 0;
 }
