@@ -231,12 +231,13 @@ class Runtime {
   }
   static void CompactHooks(HookList& list, size_t Behaviour::*index);
   static inline void PrefetchAhead(const HookList& list, size_t i, size_t n);
-  // A LookAt's inputs, kept apart from the objects so that a squad's turns are worked out in one
-  // tight pass; `obj` is null once the turn was worked out early, replaced or its object went.
+  // A LookAt's inputs, kept apart from the objects so that a squad's turns are worked out
+  // together; `obj` is null once the turn was worked out early, replaced or its object went.
   struct PendingTurn {
     SceneObject* obj;
     TurnInputs in;
   };
+  // Works out every pending turn; LookAt calls it too, once a few are pending.
   void ResolveTurns();
   void FlushDestroyed();
   void DispatchActivation(const std::vector<SceneObject*>& roots);

@@ -138,6 +138,10 @@ void SceneObject::LookAt(Vec3 worldPoint) {
   bool wasValid = worldValid_;
   MarkDirty();
   turnKeepsWorld_ = wasValid;
+  // Worked out a few at a time while their objects are still in the cache, rather than in a pass
+  // of its own over every object that turned. Any moment before the first read gives the same bits.
+  constexpr size_t kTurnBatch = 16;
+  if (rt->pendingTurns_.size() >= kTurnBatch) rt->ResolveTurns();
 }
 
 void SceneObject::ResolveTurn() const {

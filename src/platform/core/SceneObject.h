@@ -86,8 +86,8 @@ class SceneObject final : public Object {
   Vec3 Up() const { return Rotation() * Vec3{0, 1, 0}; }
 
   // Turns the forward axis (+z) toward a point, world up kept as up. No-op on the point itself.
-  // The rotation is worked out when first read, or with every other turn of the frame once the
-  // behaviours have run (a squad's square roots then overlap): from the direction and the
+  // The rotation is worked out when first read, or with the next few turns asked for, or once
+  // the behaviours have run (a squad's square roots then overlap): from the direction and the
   // parent's rotation of the moment of the call, with the same sums as SetRotation's.
   void LookAt(Vec3 worldPoint);
   void LookAt(const SceneObject& target) { LookAt(target.Position()); }

@@ -28,6 +28,8 @@ struct Scene {
   SceneObject* runner;
   SceneObject* cap;
   SceneObject* other;
+  // Enough runners for turns to be worked out in batches while the frame's behaviours run.
+  std::vector<SceneObject*> crowd;
   std::vector<uint32_t> bits;  // everything read, bit for bit
 
   Scene() {
@@ -43,6 +45,14 @@ struct Scene {
     other = &rt.CreateObject("Other");
     other->SetPosition({-3, 0, 5});
     other->SetEulerAngles({10, 0, 0});
+    for (int i = 0; i < 41; ++i) {
+      crowd.push_back(&rt.CreateObject("Crowd", squad));
+      crowd.back()->SetLocalPosition({0.3f * static_cast<float>(i % 7) - 1, 0, 0.2f * static_cast<float>(i)});
+    }
+  }
+  // Toward points level with the crowd, but every fifth a little higher.
+  static Vec3 CrowdPoint(int i) {
+    return {static_cast<float>(i % 9) - 4, i % 5 == 4 ? 0.5f : 0, 250 - 10 * static_cast<float>(i % 3)};
   }
   void Read(float v) { bits.push_back(std::bit_cast<uint32_t>(v)); }
   void Read(Vec3 v) {
@@ -195,6 +205,31 @@ TEST(Turns, LateRotationsReadLikeOnesSetAtTheCall) {
          s.rt.Frame(0.02);
          s.ReadAll(*s.runner);
          s.ReadAll(*s.other);
+       }},
+      {"a crowd, read and moved in between",
+       [&](Scene& s, const Turn& turn) {
+         for (SceneObject* c : s.crowd) s.Read(c->Position());
+         for (int i = 0; i < static_cast<int>(s.crowd.size()); ++i) {
+           turn(*s.crowd[i], Scene::CrowdPoint(i));
+           if (i == 10) s.ReadAll(*s.crowd[3]);
+           if (i == 20) s.leader->SetPosition({4, 0, 9});
+           if (i == 25) s.crowd[12]->SetLocalPosition({2, 0, 2});
+           if (i == 33) s.crowd[30]->SetLocalRotation(Quat::Euler(0, 20, 0));
+         }
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) s.ReadAll(*c);
+       }},
+      {"a crowd, some turned again or gone before the frame",
+       [&](Scene& s, const Turn& turn) {
+         for (SceneObject* c : s.crowd) s.Read(c->Position());
+         for (int i = 0; i < static_cast<int>(s.crowd.size()); ++i) turn(*s.crowd[i], Scene::CrowdPoint(i));
+         for (int i = 0; i < 6; ++i) turn(*s.crowd[i], high);
+         s.rt.DestroyImmediate(s.crowd[40]);
+         s.crowd.pop_back();
+         s.rt.DestroyImmediate(s.crowd[2]);
+         s.crowd.erase(s.crowd.begin() + 2);
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) s.ReadAll(*c);
        }},
   };
   const Turn late = [](SceneObject& o, Vec3 p) { o.LookAt(p); };

@@ -34,7 +34,7 @@ void ExpectSameAsOneByOne(const TurnInputs (&turns)[4], const char* what) {
 
 }  // namespace
 
-TEST(Turns, FourAtOnceMatchOneByOneBitForBit) {
+TEST(LevelTurns, FourAtOnceMatchOneByOneBitForBit) {
   const Quat yaw30 = Quat::Euler(0, 30, 0), yaw180 = Quat::Euler(0, 180, 0), tilted = Quat::Euler(10, -75, 5);
   struct Case {
     const char* what;
@@ -72,7 +72,7 @@ TEST(Turns, FourAtOnceMatchOneByOneBitForBit) {
     }
 }
 
-TEST(Turns, FourAtOnceMatchOneByOneOverASweep) {
+TEST(LevelTurns, FourAtOnceMatchOneByOneOverASweep) {
   // A squad's worth of directions and parents from a fixed sequence.
   uint32_t state = 12345;
   auto next = [&] {
@@ -90,7 +90,7 @@ TEST(Turns, FourAtOnceMatchOneByOneOverASweep) {
   }
 }
 
-TEST(Turns, FourAtOnceLeaveTiltedLooksAlone) {
+TEST(LevelTurns, FourAtOnceLeaveTiltedLooksAlone) {
   const Quat marker{9, 9, 9, 9};
   for (int lane = 0; lane < 4; ++lane) {
     TurnInputs four[4] = {
