@@ -16,6 +16,7 @@
 namespace game {
 
 void RunningAgents::OnStart() {
+  leaderSlot_ = &RT().Slot<RunningPlayer>();
   col = GetComponent<platform::TriggerVolume>();
   _agentLauncher = GetComponent<AgentLauncher>();
   if (tempAgentToLaunch) animAgentToLaunch = tempAgentToLaunch->GetComponent<platform::AnimationController>();
@@ -35,7 +36,8 @@ void RunningAgents::RestartAgent() {
 }
 
 void RunningAgents::OnFrame() {
-  RunningPlayer* leader = RunningPlayer::Instance(RT());
+  // What RunningPlayer::Instance reads, without finding the slot again for every runner.
+  RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
 
   if (isKilled && !isLaunched) {
     // Thrown by the giant's weapon: the visible runner gives way to its throwable copy.
@@ -86,13 +88,14 @@ void RunningAgents::OnFrame() {
     }
     oneTimeUsage3 = true;
   }
-  if (_dragController && _dragController->isRunning) {
-    if (endPoint) Owner().LookAt(endPoint->Position());
+  DragController* drag = _dragController.Get();
+  if (drag && drag->isRunning) {
+    if (platform::SceneObject* end = endPoint.Get()) Owner().LookAt(end->Position());
     if (!isRunning) {
       SetAnim("isRunning", true);
       isRunning = true;
     }
-  } else if (_dragController && oneTimeUsage1 <= 1 && _dragController->isFightingGiant) {
+  } else if (drag && oneTimeUsage1 <= 1 && drag->isFightingGiant) {
     if (Formation* f = Formation::Instance(RT())) f->SetEnabled(false);
     _dragController->speed = 0;
     if (agent) agent->speed = 0;
@@ -120,7 +123,8 @@ void RunningAgents::OnContactEnter(platform::SceneObject& other) {
   if (other.CompareTag("Tower") && !isBreakingTower) {
     LightPulseIfVibrating(RT());
     platform::ProgressStore& store = RT().Store();
-    RunningPlayer* leader = RunningPlayer::Instance(RT());
+    // What RunningPlayer::Instance reads, without finding the slot again for every runner.
+    RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
     if (leader && !leader->firstTime) {
       store.Write(keys::kTowerHealthTemp, store.Read(keys::kTowerHealth));
       leader->firstTime = true;

@@ -15,6 +15,7 @@ namespace game {
 
 class AgentLauncher;
 class DragController;
+class RunningPlayer;
 
 class RunningAgents : public platform::Behaviour {
   SQ_COMPONENT(RunningAgents)
@@ -58,6 +59,9 @@ class RunningAgents : public platform::Behaviour {
   void DestroyObject() { RT().Destroy(&Owner()); }
   void SetAnim(const char* parameter, bool value);
   void RestartAgent();
+
+  // The runtime's Instance slot of the leader, looked up once: it lives as long as the runtime.
+  platform::Ref<RunningPlayer>* leaderSlot_ = nullptr;
 };
 
 }  // namespace game

@@ -199,7 +199,13 @@ class SceneObject final : public Object {
     // Children nobody has read since the last time are dirty already: not visiting them saves
     // a cache miss per child on every move of a parent whose children are never looked at.
     if (childrenDirty_) return;
-    for (auto& ch : children_) ch->MarkDirty();
+    // A squad's runners are far apart on the heap: ask for the flags a few children ahead.
+    constexpr size_t kAhead = 8;
+    const size_t n = children_.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) __builtin_prefetch(&children_[i + kAhead]->worldValid_, 1);
+      children_[i]->MarkDirty();
+    }
     childrenDirty_ = true;
   }
   void Moved() {

@@ -142,14 +142,7 @@ void Runtime::ResolveTurns() {
     Quat local = t.in.LocalRotation();
     finish(t, local, t.in.WorldRotation(local));
   };
-  size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    for (size_t k = i + kAhead; k < i + kAhead + 4 && k < n; ++k)
-      if (const SceneObject* o = pendingTurns_[k].obj) {
-        __builtin_prefetch(o, 1);
-        __builtin_prefetch(reinterpret_cast<const char*>(o) + 64, 1);
-      }
-    const PendingTurn* t = &pendingTurns_[i];
+  auto four = [&](const PendingTurn* t) {
     const TurnInputs* in[4] = {&t[0].in, &t[1].in, &t[2].in, &t[3].in};
     Quat local[4], world[4];
     if (LevelTurnsOfFour(in, local, world)) {
@@ -158,6 +151,29 @@ void Runtime::ResolveTurns() {
     } else {
       for (int k = 0; k < 4; ++k) one(t[k]);
     }
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (size_t k = i + kAhead; k < i + kAhead + 8 && k < n; ++k)
+      if (const SceneObject* o = pendingTurns_[k].obj) {
+        __builtin_prefetch(o, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(o) + 64, 1);
+      }
+    const PendingTurn* t = &pendingTurns_[i];
+    const TurnInputs* in[8];
+    for (int k = 0; k < 8; ++k) in[k] = &t[k].in;
+    Quat local[8], world[8];
+    if (LevelTurnsOfEight(in, local, world)) {
+      for (int k = 0; k < 8; ++k)
+        if (t[k].obj) finish(t[k], local[k], world[k]);
+    } else {
+      four(t);
+      four(t + 4);
+    }
+  }
+  if (i + 4 <= n) {
+    four(&pendingTurns_[i]);
+    i += 4;
   }
   for (; i < n; ++i) one(pendingTurns_[i]);
   pendingTurns_.clear();

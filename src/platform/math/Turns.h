@@ -24,5 +24,7 @@ struct TurnInputs {
 // roots and divisions of four turns then cost about what one turn's do. Only level looks
 // (dir.y == 0) take this path; false, with nothing written, when one of the four is not level.
 bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4]);
+// Eight, two fours side by side; false, with nothing written, unless all eight are level.
+bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[8]);
 
 }  // namespace platform
