@@ -22,12 +22,6 @@ float Axis(Vec3 v, int i) {
   return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
 
-bool BoxesOverlap(const Aabb& a, const Aabb& b) {
-  // All six at once: which pairs overlap follows no pattern a branch could learn.
-  return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
-         (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
-}
-
 std::string Describe(const Vec3& v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
@@ -358,6 +352,14 @@ void Columns(Quat q, Vec3 out[3]) {
   out[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
 }
 
+// The second column alone, with the same sums as Columns.
+Vec3 UpColumn(Quat q) {
+  float xx = q.x * q.x, zz = q.z * q.z;
+  float xy = q.x * q.y, yz = q.y * q.z;
+  float wx = q.w * q.x, wz = q.w * q.z;
+  return {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+}
+
 }  // namespace
 
 // The same placement as SceneObject::TransformPoint, Rotation and LossyScale, in one walk.
@@ -405,14 +407,25 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   bool moved = !(centre == w.center);
   w.center = centre;
   bool reshaped = false;
-  // Turning is rarer than moving: keep the axes while the rotation holds.
+  // Turning is rarer than moving: keep the axes while the rotation holds. A capsule is its
+  // segment along the up axis and nothing reads its other two: those are made only once the
+  // volume is a box.
+  const bool capsule = v.shape == TriggerVolume::Shape::Capsule;
   if (!(rot == s.rotation)) {
     Vec3 up = w.axis[1];
-    Columns(rot, w.axis);
+    if (capsule) {
+      w.axis[1] = UpColumn(rot);
+      s.sideAxes = false;
+    } else {
+      Columns(rot, w.axis);
+      s.sideAxes = true;
+    }
     s.rotation = rot;
-    // A capsule is its segment along the up axis: turning about that axis leaves it as it was.
-    reshaped =
-        v.shape != TriggerVolume::Shape::Capsule || w.kind != WorldShape::Kind::Capsule || !(w.axis[1] == up);
+    // Turning about the up axis leaves a capsule as it was.
+    reshaped = !capsule || w.kind != WorldShape::Kind::Capsule || !(w.axis[1] == up);
+  } else if (!capsule && !s.sideAxes) {
+    Columns(rot, w.axis);
+    s.sideAxes = true;
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
   bool bad;
@@ -541,12 +554,16 @@ void PhysicsWorld::RefreshVolumes() {
     ++live;
     stats_.staticVolumes += s.isStatic ? 1 : 0;
     // This step sweeps along the axis chosen before; the spread measured here picks the next.
+    const int across0 = axis_ == 0 ? 1 : 0, across1 = axis_ == 2 ? 1 : 2;
     key = {Axis(box.min, axis_),
            Axis(box.max, axis_),
            i,
            static_cast<uint8_t>(s.isStatic ? 1 : 0),
            static_cast<uint8_t>(s.layer),
-           1};
+           1,
+           0,
+           {Axis(box.min, across0), Axis(box.min, across1)},
+           {Axis(box.max, across0), Axis(box.max, across1)}};
     double cx = 0.5 * (static_cast<double>(box.min.x) + box.max.x);
     double cy = 0.5 * (static_cast<double>(box.min.y) + box.max.y);
     double cz = 0.5 * (static_cast<double>(box.min.z) + box.max.z);
@@ -635,21 +652,36 @@ void PhysicsWorld::SortAndSplit() {
   }
 }
 
-void PhysicsWorld::Consider(const SweepEntry& a, const SweepEntry& b) {
-  if (a.isStatic & b.isStatic) return;  // neither moved: last step's answer stands
-  // Most candidates end at the boxes: those sit packed by slot, away from the large slots.
-  const Bounds& ba = bounds_[a.slot];
-  const Bounds& bb = bounds_[b.slot];
-  ++stats_.candidatePairs;
-  if (!BoxesOverlap(ba.box, bb.box) || ba.owner == bb.owner) return;
+void PhysicsWorld::ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count) {
+  // The lists never pair two still volumes (neither moved: last step's answer stands). The
+  // boxes are tested for the whole run first, without a branch: which ones overlap follows no
+  // pattern a branch could learn.
+  stats_.candidatePairs += static_cast<int>(count);
+  if (hits_.size() < count) hits_.resize(count);
+  uint32_t* hits = hits_.data();
+  size_t n = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const SweepEntry& b = run[k];
+    hits[n] = static_cast<uint32_t>(k);
+    n += (a.lo <= b.hi) & (b.lo <= a.hi) & (a.crossLo[0] <= b.crossHi[0]) & (b.crossLo[0] <= a.crossHi[0]) &
+         (a.crossLo[1] <= b.crossHi[1]) & (b.crossLo[1] <= a.crossHi[1]);
+  }
+  for (size_t h = 0; h < n; ++h) Narrow(a, run[hits[h]]);
+}
+
+void PhysicsWorld::Narrow(const SweepEntry& a, const SweepEntry& b) {
+  if (bounds_[a.slot].owner == bounds_[b.slot].owner) return;
   ++stats_.narrowTests;
   if (ShapesOverlap(slots_[a.slot].shape, slots_[b.slot].shape))
     found_.push_back(MakeContact(a.slot, b.slot));
 }
 
 void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
-  for (size_t i = 0; i < a.size(); ++i)
-    for (size_t j = i + 1; j < a.size() && a[j].lo <= a[i].hi; ++j) Consider(a[i], a[j]);
+  for (size_t i = 0; i < a.size(); ++i) {
+    size_t end = i + 1;
+    while (end < a.size() && a[end].lo <= a[i].hi) ++end;
+    ConsiderRun(a[i], a.data() + i + 1, end - i - 1);
+  }
 }
 
 void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b) {
@@ -657,10 +689,14 @@ void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (a[i].lo <= b[j].lo) {
-      for (size_t k = j; k < b.size() && b[k].lo <= a[i].hi; ++k) Consider(a[i], b[k]);
+      size_t end = j;
+      while (end < b.size() && b[end].lo <= a[i].hi) ++end;
+      ConsiderRun(a[i], b.data() + j, end - j);
       ++i;
     } else {
-      for (size_t k = i; k < a.size() && a[k].lo <= b[j].hi; ++k) Consider(b[j], a[k]);
+      size_t end = i;
+      while (end < a.size() && a[end].lo <= b[j].hi) ++end;
+      ConsiderRun(b[j], a.data() + i, end - i);
       ++j;
     }
   }
