@@ -592,34 +592,38 @@ void PhysicsWorld::RefreshVolumes() {
 void PhysicsWorld::SortAndSplit() {
   // Last step's order stays nearly sorted while things move a little: insertion sort is
   // close to linear then. A new axis starts from scratch.
-  sorted_.clear();
+  // Written by index into room for every slot: no growth checks in the loops. Only the first
+  // `n` entries are this step's.
+  if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
+  size_t listed = 0;
   for (uint32_t slot : order_) {
     const SweepEntry& k = keys_[slot];
     if (k.live)
-      sorted_.push_back(k);
+      sorted_[listed++] = k;
     else
       listed_[slot] = 0;
   }
-  if (sorted_.size() < liveCount_)
+  if (listed < liveCount_)
     for (uint32_t i = 0; i < keys_.size(); ++i)
       if (keys_[i].live && !listed_[i]) {
         listed_[i] = 1;
-        sorted_.push_back(keys_[i]);
+        sorted_[listed++] = keys_[i];
       }
+  const size_t n = listed;
+  const auto first = sorted_.begin(), last = sorted_.begin() + static_cast<std::ptrdiff_t>(n);
   auto less = [](const SweepEntry& a, const SweepEntry& b) {
     return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
   };
   if (axisChanged_) {
-    std::sort(sorted_.begin(), sorted_.end(), less);
+    std::sort(first, last, less);
     axisChanged_ = false;
   } else {
     // A squad turning round reverses its order along the axis: insertion sort would then be
     // quadratic. Mostly descending is reversed first, and past n log n moves a full sort takes
     // over. Keys are distinct (the slot breaks ties), so every way gives the same order.
-    const size_t n = sorted_.size();
     size_t descents = 0;
     for (size_t i = 1; i < n; ++i) descents += less(sorted_[i], sorted_[i - 1]) ? 1 : 0;
-    if (descents > n / 2) std::reverse(sorted_.begin(), sorted_.end());
+    if (descents > n / 2) std::reverse(first, last);
     size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
     for (size_t i = 1; i < n; ++i) {
       SweepEntry e = sorted_[i];
@@ -631,20 +635,29 @@ void PhysicsWorld::SortAndSplit() {
       sorted_[j] = e;
       size_t moved = i - j;
       if (moved > budget) {
-        std::sort(sorted_.begin(), sorted_.end(), less);
+        std::sort(first, last, less);
         break;
       }
       budget -= moved;
     }
   }
-  order_.clear();
-  for (auto& l : moving_) l.clear();
-  for (auto& l : still_) l.clear();
+  // Counted first, then filled by index: each list gets its room once.
+  size_t counts[2][kLayerCount] = {};
+  for (size_t k = 0; k < n; ++k) ++counts[sorted_[k].isStatic][sorted_[k].layer];
+  SweepEntry* fill[2][kLayerCount] = {};
   layersPresent_ = 0;
-  for (const SweepEntry& e : sorted_) {
-    order_.push_back(e.slot);
-    (e.isStatic ? still_ : moving_)[e.layer].push_back(e);
-    layersPresent_ |= 1u << e.layer;
+  for (int l = 0; l < kLayerCount; ++l) {
+    moving_[l].resize(counts[0][l]);
+    still_[l].resize(counts[1][l]);
+    fill[0][l] = moving_[l].data();
+    fill[1][l] = still_[l].data();
+    if (counts[0][l] + counts[1][l] > 0) layersPresent_ |= 1u << l;
+  }
+  order_.resize(n);
+  for (size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = sorted_[k];
+    order_[k] = e.slot;
+    *fill[e.isStatic][e.layer]++ = e;
   }
   if (nextAxis_ != axis_) {
     axis_ = nextAxis_;
@@ -809,8 +822,8 @@ void PhysicsWorld::Report() {
       SceneObject* a;
       SceneObject* b;
       if (volumesGone_ == quiet) {
-        a = slots_[e.c.slotLo].owner;
-        b = slots_[e.c.slotHi].owner;
+        a = bounds_[e.c.slotLo].owner;
+        b = bounds_[e.c.slotHi].owner;
       } else {
         TriggerVolume* va = Resolve(e.c.slotLo, serLo);
         TriggerVolume* vb = Resolve(e.c.slotHi, serHi);

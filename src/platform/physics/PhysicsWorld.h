@@ -117,7 +117,7 @@ class PhysicsWorld : public Subsystem {
   // pairs of the sweep need, packed by slot.
   struct Bounds {
     Aabb box;
-    const SceneObject* owner = nullptr;
+    SceneObject* owner = nullptr;
   };
   struct Contact {
     uint64_t key;  // lower serial in the high half: sorting gives registration order
