@@ -592,14 +592,25 @@ void PhysicsWorld::RefreshVolumes() {
 void PhysicsWorld::SortAndSplit() {
   // Last step's order stays nearly sorted while things move a little: insertion sort is
   // close to linear then. A new axis starts from scratch.
-  // Written by index into room for every slot: no growth checks in the loops. Only the first
-  // `n` entries are this step's.
+  auto less = [](const SweepEntry& a, const SweepEntry& b) {
+    return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
+  };
+  // Gathered by index into room for every slot (only the first `n` entries are this step's),
+  // counting on the way what the sort and the split need: the entries out of order, and the
+  // size of each list.
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
-  size_t listed = 0;
+  size_t listed = 0, descents = 0;
+  size_t counts[2][kLayerCount] = {};
+  auto take = [&](const SweepEntry& k) {
+    sorted_[listed] = k;
+    ++counts[k.isStatic][k.layer];
+    if (listed > 0) descents += less(k, sorted_[listed - 1]) ? 1 : 0;
+    ++listed;
+  };
   for (uint32_t slot : order_) {
     const SweepEntry& k = keys_[slot];
     if (k.live)
-      sorted_[listed++] = k;
+      take(k);
     else
       listed_[slot] = 0;
   }
@@ -607,13 +618,10 @@ void PhysicsWorld::SortAndSplit() {
     for (uint32_t i = 0; i < keys_.size(); ++i)
       if (keys_[i].live && !listed_[i]) {
         listed_[i] = 1;
-        sorted_[listed++] = keys_[i];
+        take(keys_[i]);
       }
   const size_t n = listed;
   const auto first = sorted_.begin(), last = sorted_.begin() + static_cast<std::ptrdiff_t>(n);
-  auto less = [](const SweepEntry& a, const SweepEntry& b) {
-    return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
-  };
   if (axisChanged_) {
     std::sort(first, last, less);
     axisChanged_ = false;
@@ -621,11 +629,10 @@ void PhysicsWorld::SortAndSplit() {
     // A squad turning round reverses its order along the axis: insertion sort would then be
     // quadratic. Mostly descending is reversed first, and past n log n moves a full sort takes
     // over. Keys are distinct (the slot breaks ties), so every way gives the same order.
-    size_t descents = 0;
-    for (size_t i = 1; i < n; ++i) descents += less(sorted_[i], sorted_[i - 1]) ? 1 : 0;
     if (descents > n / 2) std::reverse(first, last);
     size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
     for (size_t i = 1; i < n; ++i) {
+      if (!less(sorted_[i], sorted_[i - 1])) continue;
       SweepEntry e = sorted_[i];
       size_t j = i;
       while (j > 0 && less(e, sorted_[j - 1])) {
@@ -641,9 +648,7 @@ void PhysicsWorld::SortAndSplit() {
       budget -= moved;
     }
   }
-  // Counted first, then filled by index: each list gets its room once.
-  size_t counts[2][kLayerCount] = {};
-  for (size_t k = 0; k < n; ++k) ++counts[sorted_[k].isStatic][sorted_[k].layer];
+  // Each list gets its room once and is filled by index.
   SweepEntry* fill[2][kLayerCount] = {};
   layersPresent_ = 0;
   for (int l = 0; l < kLayerCount; ++l) {
@@ -693,7 +698,7 @@ void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
   for (size_t i = 0; i < a.size(); ++i) {
     size_t end = i + 1;
     while (end < a.size() && a[end].lo <= a[i].hi) ++end;
-    ConsiderRun(a[i], a.data() + i + 1, end - i - 1);
+    if (end > i + 1) ConsiderRun(a[i], a.data() + i + 1, end - i - 1);
   }
 }
 
@@ -704,12 +709,12 @@ void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector
     if (a[i].lo <= b[j].lo) {
       size_t end = j;
       while (end < b.size() && b[end].lo <= a[i].hi) ++end;
-      ConsiderRun(a[i], b.data() + j, end - j);
+      if (end > j) ConsiderRun(a[i], b.data() + j, end - j);
       ++i;
     } else {
       size_t end = i;
       while (end < a.size() && a[end].lo <= b[j].hi) ++end;
-      ConsiderRun(b[j], a.data() + i, end - i);
+      if (end > i) ConsiderRun(b[j], a.data() + i, end - i);
       ++j;
     }
   }
