@@ -54,6 +54,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
     keys_.push_back({0, 0, slot, 0, 0, 0});
+    serials_.push_back(0);
     listed_.push_back(0);
     bounds_.emplace_back();
     if (volumesOn_.size() * 64 < slots_.size()) {
@@ -68,6 +69,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
   bounds_[slot] = Bounds{{}, s.owner};
   s.inTemplate = s.owner && s.owner->IsTemplate();
   s.serial = nextSerial_++;
+  serials_[slot] = s.serial;
   v.slot_ = static_cast<int>(slot);
 }
 
@@ -79,6 +81,7 @@ void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
   bounds_[static_cast<size_t>(v.slot_)] = Bounds{};
   s.live = false;
   s.serial = 0;  // contacts naming the old serial no longer hold
+  serials_[static_cast<size_t>(v.slot_)] = 0;
   ++volumesGone_;
   keys_[static_cast<size_t>(v.slot_)].live = 0;
   SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), false);
@@ -280,8 +283,10 @@ bool PhysicsWorld::Validate(std::string* why) const {
     if (!s.volume) continue;
     if (s.volume->slot_ != static_cast<int>(i))
       return fail("volume slot " + std::to_string(i) + " out of date");
-    if (s.owner != s.volume->GetOwner())
+    if (s.owner != s.volume->GetOwner() || bounds_[i].owner != s.owner)
       return fail("volume slot " + std::to_string(i) + " has a stale owner");
+    if (serials_[i] != s.serial || (keys_[i].live != 0) != s.live)
+      return fail("volume slot " + std::to_string(i) + " differs from its packed copy");
     // The step reads only volumes it was told are switched on.
     if (s.volume->IsActiveAndEnabled() && !((volumesOn_[i / 64] >> (i % 64)) & 1u))
       return fail("volume slot " + std::to_string(i) + " is on but not listed as on");
@@ -738,10 +743,13 @@ void PhysicsWorld::FindPairs() {
 }
 
 bool PhysicsWorld::LiveThisStep(const Contact& c) const {
-  if (!Holds(c)) return false;
-  const VolumeSlot& a = slots_[c.slotLo];
-  const VolumeSlot& b = slots_[c.slotHi];
-  return a.live && b.live && !a.switchedOff && !b.switchedOff;
+  // From the packed copies by slot, not the large slots: the serials and what the refresh
+  // found live. Only when a volume was switched off since the last step are the slots read.
+  if (serials_[c.slotLo] != static_cast<uint32_t>(c.key >> 32) ||
+      serials_[c.slotHi] != static_cast<uint32_t>(c.key & 0xffffffffu))
+    return false;
+  if (!keys_[c.slotLo].live || !keys_[c.slotHi].live) return false;
+  return switchedOff_.empty() || (!slots_[c.slotLo].switchedOff && !slots_[c.slotHi].switchedOff);
 }
 
 void PhysicsWorld::DiffContacts() {
@@ -750,28 +758,32 @@ void PhysicsWorld::DiffContacts() {
   auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
   std::sort(found_.begin(), found_.end(), byKey);
   const auto tested = static_cast<std::ptrdiff_t>(found_.size());
+  // A pair that holds and is live this step has both entries written by this refresh.
   for (const Contact& c : contacts_)
-    if (LiveThisStep(c) && slots_[c.slotLo].isStatic && slots_[c.slotHi].isStatic) found_.push_back(c);
+    if (keys_[c.slotLo].isStatic && keys_[c.slotHi].isStatic && LiveThisStep(c)) found_.push_back(c);
   std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
-  events_.clear();
+  // Room for every event there can be, written by index.
+  events_.resize(contacts_.size() + found_.size());
+  size_t events = 0;
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
     if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
       // Gone from the set: an exit, unless a volume went away or was switched off.
-      if (LiveThisStep(contacts_[i])) events_.push_back({EventKind::Exit, false, contacts_[i]});
+      if (LiveThisStep(contacts_[i])) events_[events++] = {EventKind::Exit, false, contacts_[i]};
       ++i;
     } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
-      events_.push_back({EventKind::Enter, false, found_[j]});
+      events_[events++] = {EventKind::Enter, false, found_[j]};
       ++j;
     } else {
       // Switched off and on since the last step: the pair enters anew.
       bool fresh = !LiveThisStep(contacts_[i]);
-      events_.push_back({fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]});
+      events_[events++] = {fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]};
       ++i;
       ++j;
     }
   }
+  events_.resize(events);
   contacts_.swap(found_);
   stats_.contacts = static_cast<int>(contacts_.size());
 }

@@ -225,10 +225,11 @@ class PhysicsWorld : public Subsystem {
   int axis_ = 2;
   int nextAxis_ = 2;
   bool axisChanged_ = true;
-  std::vector<SweepEntry> keys_;  // by slot
-  std::vector<Bounds> bounds_;    // by slot
-  std::vector<uint8_t> listed_;   // by slot: the slot number is in order_
-  std::vector<uint32_t> order_;   // live slots sorted along the sweep axis, kept between steps
+  std::vector<SweepEntry> keys_;   // by slot
+  std::vector<uint32_t> serials_;  // by slot: the slot's serial, packed for the diff
+  std::vector<Bounds> bounds_;     // by slot
+  std::vector<uint8_t> listed_;    // by slot: the slot number is in order_
+  std::vector<uint32_t> order_;    // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
   std::vector<SweepEntry> sorted_;
   std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
