@@ -549,7 +549,8 @@ void PhysicsWorld::RefreshVolumes() {
     if (!s.live) continue;
     SetBit(liveBits_, i, true);
     int layerBefore = s.layer;
-    s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
+    const int layer = s.owner->Layer();
+    s.layer = layer >= 0 && layer < kLayerCount ? layer : LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
     Aabb& box = bounds_[i].box;
     bool changed = !ShapeHolds(s) && ComputeShape(s, box);
