@@ -604,13 +604,26 @@ void PhysicsWorld::SortAndSplit() {
   // Gathered by index into room for every slot (only the first `n` entries are this step's),
   // counting on the way what the sort and the split need: the entries out of order, and the
   // size of each list.
+  // Entries of one list mostly come in long runs (a squad's runners): counted per run, in a
+  // register, not through memory per entry.
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
   size_t listed = 0, descents = 0;
-  size_t counts[2][kLayerCount] = {};
+  size_t counts[2 * kLayerCount] = {};
+  uint32_t runList = 0;
+  size_t run = 0;
   auto take = [&](const SweepEntry& k) {
     sorted_[listed] = k;
-    ++counts[k.isStatic][k.layer];
-    if (listed > 0) descents += less(k, sorted_[listed - 1]) ? 1 : 0;
+    const uint32_t list = ListOf(k);
+    if (list != runList) {
+      counts[runList] += run;
+      runList = list;
+      run = 0;
+    }
+    ++run;
+    if (listed > 0) {
+      const SweepEntry& p = sorted_[listed - 1];
+      descents += (k.lo < p.lo) | ((k.lo == p.lo) & (k.slot < p.slot));  // less(k, p)
+    }
     ++listed;
   };
   for (uint32_t slot : order_) {
@@ -626,6 +639,7 @@ void PhysicsWorld::SortAndSplit() {
         listed_[i] = 1;
         take(keys_[i]);
       }
+  counts[runList] += run;
   const size_t n = listed;
   const auto first = sorted_.begin(), last = sorted_.begin() + static_cast<std::ptrdiff_t>(n);
   if (axisChanged_) {
@@ -654,21 +668,29 @@ void PhysicsWorld::SortAndSplit() {
       budget -= moved;
     }
   }
-  // Each list gets its room once and is filled by index.
-  SweepEntry* fill[2][kLayerCount] = {};
+  // Each list gets its room once and is filled by index, a run at a time.
+  SweepEntry* fill[2 * kLayerCount] = {};
   layersPresent_ = 0;
-  for (int l = 0; l < kLayerCount; ++l) {
-    moving_[l].resize(counts[0][l]);
-    still_[l].resize(counts[1][l]);
-    fill[0][l] = moving_[l].data();
-    fill[1][l] = still_[l].data();
-    if (counts[0][l] + counts[1][l] > 0) layersPresent_ |= 1u << l;
+  for (uint32_t l = 0; l < kLayerCount; ++l) {
+    moving_[l].resize(counts[ListOf(l, false)]);
+    still_[l].resize(counts[ListOf(l, true)]);
+    fill[ListOf(l, false)] = moving_[l].data();
+    fill[ListOf(l, true)] = still_[l].data();
+    if (!moving_[l].empty() || !still_[l].empty()) layersPresent_ |= 1u << l;
   }
   order_.resize(n);
+  runList = 0;
+  SweepEntry* to = fill[0];
   for (size_t k = 0; k < n; ++k) {
     const SweepEntry& e = sorted_[k];
     order_[k] = e.slot;
-    *fill[e.isStatic][e.layer]++ = e;
+    const uint32_t list = ListOf(e);
+    if (list != runList) {
+      fill[runList] = to;
+      runList = list;
+      to = fill[list];
+    }
+    *to++ = e;
   }
   if (nextAxis_ != axis_) {
     axis_ = nextAxis_;

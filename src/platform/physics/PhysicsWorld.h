@@ -182,6 +182,9 @@ class PhysicsWorld : public Subsystem {
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   static void Prefetch(const VolumeSlot& s);
   void SortAndSplit();
+  // Which of moving_ and still_ an entry goes to, as one number.
+  static uint32_t ListOf(uint32_t layer, bool isStatic) { return layer * 2 + (isStatic ? 1 : 0); }
+  static uint32_t ListOf(const SweepEntry& e) { return ListOf(e.layer, e.isStatic != 0); }
   void FindPairs();
   // Pairs of `a` with each of `run`, all overlapping it along the sweep axis.
   void ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count);
