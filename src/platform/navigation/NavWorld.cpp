@@ -18,6 +18,12 @@ float Length2(Vec2 a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
 }
 
+// The first two cache lines of an object, which hold what a step reads of it.
+void Prefetch(const void* p) {
+  __builtin_prefetch(p);
+  __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
 bool SameBits(Vec3 a, Vec3 b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -234,7 +240,12 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   pos_.clear();
   bool anyMoving = false;
   if (paths_ > 0) {
-    for (NavAgent* a : agents_) {
+    const size_t count = agents_.size();
+    for (size_t k = 0; k < count; ++k) {
+      // Agents and their objects lie all over the heap: ask for the next ones early.
+      if (k + 8 < count && agents_[k + 8]) Prefetch(agents_[k + 8]);
+      if (k + 4 < count && agents_[k + 4]) Prefetch(agents_[k + 4]->GetOwner());
+      NavAgent* a = agents_[k];
       if (!a || !a->IsActiveAndEnabled()) continue;
       Vec3 p = a->Owner().Position();
       // The test tries the hint first, so where it held before it holds again.
@@ -260,9 +271,21 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
         goalDistance = Length2(g);
         Advance(*a, moved, step);
       }
-      const bool oneCorner = a->corners_.size() == 1;
-      live_.push_back({a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat,
-                       piece, a->Goal(), a->hasPath_, oneCorner, a->arrived_});
+      // Field by field: a whole-struct copy would read back the bytes just written piecemeal
+      // before they reached the cache, which stalls.
+      Live& l = live_.emplace_back();
+      l.agent = a;
+      l.y = p.y;
+      l.radius = std::max(0.0f, a->radius);
+      l.weight = a->hasPath_ ? 1.0f : 0.0f;
+      l.step = step;
+      l.goalDistance = goalDistance;
+      l.start = flat;
+      l.piece = piece;
+      l.destination = a->Goal();
+      l.hasPath = a->hasPath_;
+      l.oneCorner = a->corners_.size() == 1;
+      l.arrived = a->arrived_;
       pos_.push_back(moved);
     }
   }
@@ -280,6 +303,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   ArriveByContact();
 
   for (size_t i = 0; i < live_.size(); ++i) {
+    if (i + 4 < live_.size()) Prefetch(live_[i + 4].agent->GetOwner());
     Live& l = live_[i];
     NavAgent& a = *l.agent;
     Vec2 p = pos_[i];
@@ -344,6 +368,12 @@ void NavWorld::ArriveByContact() {
   };
   for (const Pair& pr : Pairs()) {
     uint32_t i = pr.i, j = pr.j;
+    // Neither can stop, or they are bound for different places: most pairs end here, before
+    // their distance is looked at.
+    const Live& li = live_[i];
+    const Live& lj = live_[j];
+    if (!(li.hasPath && li.oneCorner) && !(lj.hasPath && lj.oneCorner)) continue;
+    if (!sameGoal(li, lj)) continue;
     float reach = pr.want;
     Vec2 d = pos_[j] - pos_[i];
     float touch = reach * 1.05f + 1e-3f;
