@@ -486,11 +486,12 @@ void NavWorld::Separate() {
       }
     }
   pairCount_ = count;
+  // Weights are 0 or 1, so each agent's share w / (wi + wj) is its weight, or a half.
   for (Pair& pr : Pairs()) {
-    float wi = live_[pr.i].weight, wj = live_[pr.j].weight;
-    float total = wi + wj;
-    pr.shareI = wi / total;
-    pr.shareJ = wj / total;
+    const float wi = live_[pr.i].weight, wj = live_[pr.j].weight;
+    const float half = wi + wj > 1 ? 0.5f : 1.0f;
+    pr.shareI = wi * half;
+    pr.shareJ = wj * half;
   }
 
   // The passes run over the pairs in order, each correction seeing the ones before it. A pair

@@ -155,7 +155,7 @@ float WalkableArea::DistanceToPiece(const Piece& piece, Vec2 p) const {
   return 0;
 }
 
-int WalkableArea::PieceAt(Vec3 p, float tolerance, float vertical, int hint) const {
+int WalkableArea::FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
   Vec2 q{p.x, p.z};
   auto holds = [&](const Piece& piece) {
