@@ -18,12 +18,6 @@ float Length2(Vec2 a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
 }
 
-// The first two cache lines of an object, which hold what a step reads of it.
-void Prefetch(const void* p) {
-  __builtin_prefetch(p);
-  __builtin_prefetch(static_cast<const char*>(p) + 64);
-}
-
 bool SameBits(Vec3 a, Vec3 b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -196,6 +190,18 @@ bool NavWorld::Plan(NavAgent& agent, Vec3 target, std::string* why) {
 
 // ---- movement ----
 
+inline void NavWorld::WalkToGoal(NavAgent& agent, Vec2& p, Vec2 d, float dist, float step) {
+  float left = dist - agent.stoppingDistance;
+  if (left <= kArrive) {
+    agent.Arrive();
+    return;
+  }
+  if (step <= 0) return;
+  float move = std::min(step, left);
+  p = p + d * (move / dist);
+  if (move >= left - kArrive) agent.Arrive();
+}
+
 void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
   auto& corners = agent.corners_;
   // A push may have opened a straight line past the next corner.
@@ -206,15 +212,7 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
     Vec2 d = target - p;
     float dist = Length2(d);
     if (corners.size() == 1) {
-      float left = dist - agent.stoppingDistance;
-      if (left <= kArrive) {
-        agent.Arrive();
-        return;
-      }
-      if (step <= 0) return;
-      float move = std::min(step, left);
-      p = p + d * (move / dist);
-      if (move >= left - kArrive) agent.Arrive();
+      WalkToGoal(agent, p, d, dist, step);
       return;
     }
     if (step <= 0) return;
@@ -240,12 +238,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   pos_.clear();
   bool anyMoving = false;
   if (paths_ > 0) {
-    const size_t count = agents_.size();
-    for (size_t k = 0; k < count; ++k) {
-      // Agents and their objects lie all over the heap: ask for the next ones early.
-      if (k + 8 < count && agents_[k + 8]) Prefetch(agents_[k + 8]);
-      if (k + 4 < count && agents_[k + 4]) Prefetch(agents_[k + 4]->GetOwner());
-      NavAgent* a = agents_[k];
+    for (NavAgent* a : agents_) {
       if (!a || !a->IsActiveAndEnabled()) continue;
       Vec3 p = a->Owner().Position();
       // The test tries the hint first, so where it held before it holds again.
@@ -269,7 +262,11 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
         anyMoving = true;
         Vec2 g = a->Goal() - flat;
         goalDistance = Length2(g);
-        Advance(*a, moved, step);
+        // With one corner left, the distance to it was just taken.
+        if (a->corners_.size() == 1)
+          WalkToGoal(*a, moved, g, goalDistance, step);
+        else
+          Advance(*a, moved, step);
       }
       // Field by field: a whole-struct copy would read back the bytes just written piecemeal
       // before they reached the cache, which stalls.
@@ -303,7 +300,6 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   ArriveByContact();
 
   for (size_t i = 0; i < live_.size(); ++i) {
-    if (i + 4 < live_.size()) Prefetch(live_[i + 4].agent->GetOwner());
     Live& l = live_[i];
     NavAgent& a = *l.agent;
     Vec2 p = pos_[i];

@@ -73,6 +73,8 @@ class NavWorld : public Subsystem {
     if (dirty_) Rebuild();
   }
   void Advance(NavAgent& agent, Vec2& p, float step);
+  // The last stretch: d and dist lead from p to the destination.
+  static void WalkToGoal(NavAgent& agent, Vec2& p, Vec2 d, float dist, float step);
   void Separate();
   void ArriveByContact();
 
