@@ -18,8 +18,9 @@ class Behaviour : public Component {
   bool IsStarted() const { return started_; }
 
   // Hooks, in the order of the frame. Contacts reach disabled behaviours too.
-  // The empty ones below note that they ran: a class that overrides a hook never reaches them,
-  // so the runtime and the objects stop calling a hook a behaviour leaves empty.
+  // A class's declaration tells which of these it leaves as they are (InheritedHooks): those
+  // are never called. The empty ones below also note that they ran, for a class that does not
+  // declare itself: a class that overrides a hook never reaches them.
   virtual void OnStart() {}
   virtual void OnFrame() { emptyHooks_ |= kEmptyFrame; }
   virtual void OnPhysicsStep() { emptyHooks_ |= kEmptyStep; }
@@ -87,19 +88,20 @@ class Behaviour : public Component {
   friend class Runtime;
   friend class SceneObject;
   enum : uint8_t {
-    kEmptyFrame = 1,
-    kEmptyStep = 2,
-    kEmptyContactEnter = 4,
-    kEmptyContactStay = 8,
-    kEmptyContactExit = 16,
-    kEmptyBodyTouch = 32,
-    kEmptyContact2D = 64,
+    kEmptyFrame = hook::kFrame,
+    kEmptyStep = hook::kStep,
+    kEmptyContactEnter = hook::kContactEnter,
+    kEmptyContactStay = hook::kContactStay,
+    kEmptyContactExit = hook::kContactExit,
+    kEmptyBodyTouch = hook::kBodyTouch,
+    kEmptyContact2D = hook::kContact2D,
   };
   bool started_ = false;
   bool pendingStart_ = false;
   uint8_t emptyHooks_ = 0;  // kEmpty* of the base hooks seen running
-  size_t frameIndex_ = 0;   // places in the runtime's hook lists
-  size_t stepIndex_ = 0;
+  // Places in the runtime's hook lists; past their end while not listed.
+  size_t frameIndex_ = SIZE_MAX;
+  size_t stepIndex_ = SIZE_MAX;
 };
 
 }  // namespace platform

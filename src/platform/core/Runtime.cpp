@@ -234,12 +234,14 @@ void Runtime::FlushDestroyed() {
 void Runtime::CompactHooks(HookList& list, size_t Behaviour::*index) {
   if (list.holes <= 64 || list.holes * 4 <= list.items.size()) return;
   size_t w = 0;
-  for (Behaviour* b : list.items)
-    if (b) {
+  for (size_t i = 0; i < list.items.size(); ++i)
+    if (Behaviour* b = list.items[i]) {
       b->*index = w;
+      list.on[w] = list.on[i];
       list.items[w++] = b;
     }
   list.items.resize(w);
+  list.on.resize(w);
   list.holes = 0;
 }
 
@@ -398,10 +400,12 @@ void Runtime::OnComponentAttached(Component& c) {
   c.OnAttach();
   if (c.isBehaviour_) {
     auto& b = static_cast<Behaviour&>(c);
-    b.frameIndex_ = frameHooks_.items.size();
-    frameHooks_.items.push_back(&b);
-    b.stepIndex_ = stepHooks_.items.size();
-    stepHooks_.items.push_back(&b);
+    // A hook the class leaves empty is never called: most behaviours have no per-frame or
+    // per-step work, and on a long level most wait on inactive objects, where the loops would
+    // still have to read them every frame to skip them.
+    b.emptyHooks_ |= b.InheritedHooks();
+    if (!(b.emptyHooks_ & Behaviour::kEmptyFrame)) ListHook(frameHooks_, b, &Behaviour::frameIndex_);
+    if (!(b.emptyHooks_ & Behaviour::kEmptyStep)) ListHook(stepHooks_, b, &Behaviour::stepIndex_);
   }
   if (building_) return;
   if (c.owner_->activeInHierarchy_ && !c.created_) {
@@ -412,7 +416,22 @@ void Runtime::OnComponentAttached(Component& c) {
   }
 }
 
+void Runtime::ListHook(HookList& list, Behaviour& b, size_t Behaviour::*index) {
+  b.*index = list.items.size();
+  list.items.push_back(&b);
+  list.on.push_back(b.IsActiveAndEnabled() ? 1 : 0);
+}
+
+void Runtime::HookStateChanged(Behaviour& b) {
+  uint8_t on = b.IsActiveAndEnabled() ? 1 : 0;
+  if (b.frameIndex_ < frameHooks_.items.size() && frameHooks_.items[b.frameIndex_] == &b)
+    frameHooks_.on[b.frameIndex_] = on;
+  if (b.stepIndex_ < stepHooks_.items.size() && stepHooks_.items[b.stepIndex_] == &b)
+    stepHooks_.on[b.stepIndex_] = on;
+}
+
 void Runtime::OnEnabledChanged(Component& c) {
+  if (c.isBehaviour_) HookStateChanged(static_cast<Behaviour&>(c));
   if (building_) return;
   Deliver(c);
 }
@@ -502,10 +521,14 @@ bool Runtime::Validate(std::string* why) const {
   for (size_t i = 0; i < frameHooks_.items.size(); ++i) {
     Behaviour* b = frameHooks_.items[i];
     if (b && b->frameIndex_ != i) return fail("frame hook index out of date");
+    if (frameHooks_.on[i] != (b && b->IsActiveAndEnabled() ? 1 : 0))
+      return fail("frame hook state out of date");
   }
   for (size_t i = 0; i < stepHooks_.items.size(); ++i) {
     Behaviour* b = stepHooks_.items[i];
     if (b && b->stepIndex_ != i) return fail("physics step hook index out of date");
+    if (stepHooks_.on[i] != (b && b->IsActiveAndEnabled() ? 1 : 0))
+      return fail("physics step hook state out of date");
   }
   return true;
 }

@@ -220,16 +220,26 @@ class Runtime {
   void DoSceneLoad();
   void RunPendingStarts();
   void RunPhysicsStep();
+  // `on` holds, by place, whether the behaviour there is enabled on an active object: the loops
+  // read that dense array and go to the behaviour only when it may run. Most of a long level's
+  // behaviours wait on inactive objects, and reading each of them every frame to skip it cost
+  // two cache misses apiece.
   struct HookList {
     std::vector<Behaviour*> items;
+    std::vector<uint8_t> on;
     size_t holes = 0;
   };
   static void DropHook(HookList& list, size_t i) {
     list.items[i] = nullptr;
+    list.on[i] = 0;
     ++list.holes;
   }
+  static void ListHook(HookList& list, Behaviour& b, size_t Behaviour::*index);
+  // After the behaviour's enabled flag or its object's activity may have changed.
+  void HookStateChanged(Behaviour& b);
   static void CompactHooks(HookList& list, size_t Behaviour::*index);
   static inline void PrefetchAhead(const HookList& list, size_t i, size_t n);
+  static inline void SkippedHook(const HookList& list, size_t i);
   // A LookAt's inputs, kept apart from the objects so that a squad's turns are worked out in one
   // tight pass; `obj` is null once the turn was worked out early, replaced or its object went.
   struct PendingTurn {

@@ -47,6 +47,8 @@ void SceneObject::SetActive(bool on) {
 
 void SceneObject::RecomputeActive() {
   activeInHierarchy_ = activeSelf_ && !isTemplate_ && ParentActive();
+  if (Runtime* rt = GetRuntime())
+    for (Behaviour* b : behaviours_) rt->HookStateChanged(*b);
   for (auto& ch : children_) ch->RecomputeActive();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Subsystem.h"
@@ -60,16 +61,24 @@ void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
 // no effect and drops the call.
 [[gnu::always_inline]] inline void Runtime::PrefetchAhead(const HookList& list, size_t i, size_t n) {
   constexpr size_t kBehaviourAhead = 8, kObjectAhead = 4;
-  if (i + kBehaviourAhead < n)
+  if (i + kBehaviourAhead < n && list.on[i + kBehaviourAhead])
     if (const Behaviour* b = list.items[i + kBehaviourAhead]) {
       const char* p = reinterpret_cast<const char*>(b);
       __builtin_prefetch(p);
       __builtin_prefetch(p + 64);
       __builtin_prefetch(p + 128);
     }
-  if (i + kObjectAhead < n)
+  if (i + kObjectAhead < n && list.on[i + kObjectAhead])
     if (const Behaviour* b = list.items[i + kObjectAhead])
       if (const SceneObject* o = b->GetOwner()) o->PrefetchPlacement();
+}
+
+// A skipped place holds no behaviour that may run; debug builds check it against the
+// behaviour itself, so every debug and sanitizer run checks the state kept.
+inline void Runtime::SkippedHook(const HookList& list, size_t i) {
+  SQ_ASSERT(!list.items[i] || !list.items[i]->IsActiveAndEnabled());
+  (void)list;
+  (void)i;
 }
 
 void Runtime::Frame(double realSeconds) {
@@ -100,6 +109,10 @@ void Runtime::Frame(double realSeconds) {
   // when the behaviour destroyed itself; the flag can only be the empty hook's.
   size_t n = frameHooks_.items.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!frameHooks_.on[i]) {
+      SkippedHook(frameHooks_, i);
+      continue;
+    }
     PrefetchAhead(frameHooks_, i, n);
     Behaviour* b = frameHooks_.items[i];
     if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
@@ -145,6 +158,10 @@ void Runtime::RunPhysicsStep() {
   inPhysicsStep_ = true;
   size_t n = stepHooks_.items.size();
   for (size_t i = 0; i < n; ++i) {
+    if (!stepHooks_.on[i]) {
+      SkippedHook(stepHooks_, i);
+      continue;
+    }
     PrefetchAhead(stepHooks_, i, n);
     Behaviour* b = stepHooks_.items[i];
     if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;

@@ -48,6 +48,16 @@ class FrameOnly : public Behaviour {
   void OnFrame() override { journal->push_back(Owner().Name() + ".frameOnly"); }
 };
 
+// Declares nothing of its own: what its class leaves empty is unknown until a hook runs.
+class UndeclaredPlain : public Plain {};
+
+// Overrides a hook its declared base leaves empty, without declaring itself.
+class UndeclaredFrame : public Plain {
+ public:
+  Lines* journal = nullptr;
+  void OnFrame() override { journal->push_back(Owner().Name() + ".undeclaredFrame"); }
+};
+
 class HookDispatch : public ::testing::Test {
  protected:
   Hooked& AddHooked(SceneObject& o, std::string label) {
@@ -76,17 +86,23 @@ TEST_F(HookDispatch, EmptyHooksStopBeingVisitedAndTheRestKeepCreationOrder) {
   rt.CreateObject("P").AddComponent<Plain>();
   auto& f = rt.CreateObject("F").AddComponent<FrameOnly>();
   f.journal = &journal;
+  rt.CreateObject("U").AddComponent<UndeclaredPlain>();
+  auto& uf = rt.CreateObject("V").AddComponent<UndeclaredFrame>();
+  uf.journal = &journal;
   AddHooked(rt.CreateObject("B"), "b");
+  // Declared classes join only the loops of the hooks they override; undeclared ones join both.
   EXPECT_EQ(rt.FrameHookCount(), 5u);
-  EXPECT_EQ(rt.StepHookCount(), 5u);
+  EXPECT_EQ(rt.StepHookCount(), 4u);
 
-  Lines want = {"a.step", "b.step", "a.frame", "F.frameOnly", "b.frame"};
+  Lines want = {"a.step", "b.step", "a.frame", "F.frameOnly", "V.undeclaredFrame", "b.frame"};
   EXPECT_EQ(Frame(), want);
-  EXPECT_EQ(rt.FrameHookCount(), 3u) << "the two plain behaviours left the frame loop";
-  EXPECT_EQ(rt.StepHookCount(), 2u) << "and FrameOnly left the physics step too";
+  EXPECT_EQ(rt.FrameHookCount(), 4u) << "the undeclared plain one left the frame loop once it ran";
+  EXPECT_EQ(rt.StepHookCount(), 2u) << "and both undeclared ones left the physics step";
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), want);
+  want.erase(want.begin() + 4);
 
   // A behaviour added later runs after the others; a plain one added later leaves again.
+  rt.DestroyImmediate(&uf.Owner());
   AddHooked(o, "c");
   o.AddComponent<Plain>();
   want = {"a.step", "b.step", "c.step", "a.frame", "F.frameOnly", "b.frame", "c.frame"};
@@ -136,6 +152,21 @@ TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
        },
        {"before.frame", "x.frame", "after.frame"},
        {"before.frame", "x.frame", "after.frame", "added.frame"}},
+      {"enable a later one whose parent goes off and on again",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject&, Hooked& late) {
+         late.Owner().Parent()->SetActive(false);
+         late.SetEnabled(true);
+         late.Owner().Parent()->SetActive(true);
+       },
+       {"before.frame", "x.frame", "after.frame", "late.frame"},
+       {"before.frame", "x.frame", "after.frame", "late.frame"}},
+      {"enable a later one, then switch its parent off",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject&, Hooked& late) {
+         late.SetEnabled(true);
+         late.Owner().Parent()->SetActive(false);
+       },
+       {"before.frame", "x.frame", "after.frame"},
+       {"before.frame", "x.frame", "after.frame"}},
   };
   for (const FrameChange& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +186,7 @@ TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
     Hooked& hx = add(x, "x");
     SceneObject& after = r.CreateObject("after");
     add(after, "after");
-    Hooked& late = add(r.CreateObject("late"), "late");
+    Hooked& late = add(r.CreateObject("late", &r.CreateObject("shelf")), "late");
     r.Frame(0.02);  // all start; the plain ones leave
     late.SetEnabled(false);
     bool once = true;
