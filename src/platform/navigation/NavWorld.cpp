@@ -237,6 +237,8 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   live_.clear();
   pos_.clear();
   bool anyMoving = false;
+  float maxRadius = 0;
+  Vec2 lo, hi;
   if (paths_ > 0) {
     for (NavAgent* a : agents_) {
       if (!a || !a->IsActiveAndEnabled()) continue;
@@ -283,6 +285,11 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.hasPath = a->hasPath_;
       l.oneCorner = a->corners_.size() == 1;
       l.arrived = a->arrived_;
+      // The bounds and the widest radius, which the grid is laid out from, taken in passing.
+      if (pos_.empty()) lo = hi = moved;
+      maxRadius = std::max(maxRadius, l.radius);
+      lo = {std::min(lo.x, moved.x), std::min(lo.y, moved.y)};
+      hi = {std::max(hi.x, moved.x), std::max(hi.y, moved.y)};
       pos_.push_back(moved);
     }
   }
@@ -296,7 +303,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     return;
   }
 
-  Separate();
+  Separate(maxRadius, lo, hi);
   ArriveByContact();
 
   for (size_t i = 0; i < live_.size(); ++i) {
@@ -379,17 +386,10 @@ void NavWorld::ArriveByContact() {
   }
 }
 
-void NavWorld::Separate() {
+void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   const size_t n = live_.size();
   pairCount_ = 0;
   if (n < 2) return;
-  float maxRadius = 0;
-  Vec2 lo = pos_[0], hi = pos_[0];
-  for (size_t i = 0; i < n; ++i) {
-    maxRadius = std::max(maxRadius, live_[i].radius);
-    lo = {std::min(lo.x, pos_[i].x), std::min(lo.y, pos_[i].y)};
-    hi = {std::max(hi.x, pos_[i].x), std::max(hi.y, pos_[i].y)};
-  }
   if (maxRadius <= 0) return;
 
   // A dense grid over the agents' bounds, cells at least one contact wide. Agents spread over
