@@ -499,7 +499,8 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   for (int pass = 0; pass < kSeparationPasses; ++pass) {
     bool pushed = false;
     for (Pair& pr : Pairs()) {
-      if (pass > 0 && moved_[pr.i] <= pr.seen && moved_[pr.j] <= pr.seen) continue;
+      // One branch, not two: the first half alone is a guess the predictor often loses.
+      if (pass > 0 && std::max(moved_[pr.i], moved_[pr.j]) <= pr.seen) continue;
       pr.seen = pushes;
       const Vec2 pi = pos_[pr.i], pj = pos_[pr.j];
       const Vec2 d = pj - pi;
