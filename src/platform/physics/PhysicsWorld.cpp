@@ -22,12 +22,6 @@ float Axis(Vec3 v, int i) {
   return i == 0 ? v.x : (i == 1 ? v.y : v.z);
 }
 
-bool BoxesOverlap(const Aabb& a, const Aabb& b) {
-  // All six at once: which pairs overlap follows no pattern a branch could learn.
-  return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
-         (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
-}
-
 std::string Describe(const Vec3& v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
@@ -60,6 +54,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
     keys_.push_back({0, 0, slot, 0, 0, 0});
+    serials_.push_back(0);
     listed_.push_back(0);
     bounds_.emplace_back();
     if (volumesOn_.size() * 64 < slots_.size()) {
@@ -74,6 +69,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
   bounds_[slot] = Bounds{{}, s.owner};
   s.inTemplate = s.owner && s.owner->IsTemplate();
   s.serial = nextSerial_++;
+  serials_[slot] = s.serial;
   v.slot_ = static_cast<int>(slot);
 }
 
@@ -85,6 +81,7 @@ void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
   bounds_[static_cast<size_t>(v.slot_)] = Bounds{};
   s.live = false;
   s.serial = 0;  // contacts naming the old serial no longer hold
+  serials_[static_cast<size_t>(v.slot_)] = 0;
   ++volumesGone_;
   keys_[static_cast<size_t>(v.slot_)].live = 0;
   SetBit(volumesOn_, static_cast<uint32_t>(v.slot_), false);
@@ -286,8 +283,10 @@ bool PhysicsWorld::Validate(std::string* why) const {
     if (!s.volume) continue;
     if (s.volume->slot_ != static_cast<int>(i))
       return fail("volume slot " + std::to_string(i) + " out of date");
-    if (s.owner != s.volume->GetOwner())
+    if (s.owner != s.volume->GetOwner() || bounds_[i].owner != s.owner)
       return fail("volume slot " + std::to_string(i) + " has a stale owner");
+    if (serials_[i] != s.serial || (keys_[i].live != 0) != s.live)
+      return fail("volume slot " + std::to_string(i) + " differs from its packed copy");
     // The step reads only volumes it was told are switched on.
     if (s.volume->IsActiveAndEnabled() && !((volumesOn_[i / 64] >> (i % 64)) & 1u))
       return fail("volume slot " + std::to_string(i) + " is on but not listed as on");
@@ -358,6 +357,14 @@ void Columns(Quat q, Vec3 out[3]) {
   out[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
 }
 
+// The second column alone, with the same sums as Columns.
+Vec3 UpColumn(Quat q) {
+  float xx = q.x * q.x, zz = q.z * q.z;
+  float xy = q.x * q.y, yz = q.y * q.z;
+  float wx = q.w * q.x, wz = q.w * q.z;
+  return {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+}
+
 }  // namespace
 
 // The same placement as SceneObject::TransformPoint, Rotation and LossyScale, in one walk.
@@ -405,14 +412,25 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   bool moved = !(centre == w.center);
   w.center = centre;
   bool reshaped = false;
-  // Turning is rarer than moving: keep the axes while the rotation holds.
+  // Turning is rarer than moving: keep the axes while the rotation holds. A capsule is its
+  // segment along the up axis and nothing reads its other two: those are made only once the
+  // volume is a box.
+  const bool capsule = v.shape == TriggerVolume::Shape::Capsule;
   if (!(rot == s.rotation)) {
     Vec3 up = w.axis[1];
-    Columns(rot, w.axis);
+    if (capsule) {
+      w.axis[1] = UpColumn(rot);
+      s.sideAxes = false;
+    } else {
+      Columns(rot, w.axis);
+      s.sideAxes = true;
+    }
     s.rotation = rot;
-    // A capsule is its segment along the up axis: turning about that axis leaves it as it was.
-    reshaped =
-        v.shape != TriggerVolume::Shape::Capsule || w.kind != WorldShape::Kind::Capsule || !(w.axis[1] == up);
+    // Turning about the up axis leaves a capsule as it was.
+    reshaped = !capsule || w.kind != WorldShape::Kind::Capsule || !(w.axis[1] == up);
+  } else if (!capsule && !s.sideAxes) {
+    Columns(rot, w.axis);
+    s.sideAxes = true;
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
   bool bad;
@@ -531,7 +549,8 @@ void PhysicsWorld::RefreshVolumes() {
     if (!s.live) continue;
     SetBit(liveBits_, i, true);
     int layerBefore = s.layer;
-    s.layer = LayerOf(*s.owner, &s.warned, "TriggerVolume");
+    const int layer = s.owner->Layer();
+    s.layer = layer >= 0 && layer < kLayerCount ? layer : LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
     Aabb& box = bounds_[i].box;
     bool changed = !ShapeHolds(s) && ComputeShape(s, box);
@@ -541,12 +560,16 @@ void PhysicsWorld::RefreshVolumes() {
     ++live;
     stats_.staticVolumes += s.isStatic ? 1 : 0;
     // This step sweeps along the axis chosen before; the spread measured here picks the next.
+    const int across0 = axis_ == 0 ? 1 : 0, across1 = axis_ == 2 ? 1 : 2;
     key = {Axis(box.min, axis_),
            Axis(box.max, axis_),
            i,
            static_cast<uint8_t>(s.isStatic ? 1 : 0),
            static_cast<uint8_t>(s.layer),
-           1};
+           1,
+           0,
+           {Axis(box.min, across0), Axis(box.min, across1)},
+           {Axis(box.max, across0), Axis(box.max, across1)}};
     double cx = 0.5 * (static_cast<double>(box.min.x) + box.max.x);
     double cy = 0.5 * (static_cast<double>(box.min.y) + box.max.y);
     double cz = 0.5 * (static_cast<double>(box.min.z) + box.max.z);
@@ -575,36 +598,61 @@ void PhysicsWorld::RefreshVolumes() {
 void PhysicsWorld::SortAndSplit() {
   // Last step's order stays nearly sorted while things move a little: insertion sort is
   // close to linear then. A new axis starts from scratch.
-  sorted_.clear();
-  for (uint32_t slot : order_) {
-    const SweepEntry& k = keys_[slot];
-    if (k.live)
-      sorted_.push_back(k);
-    else
-      listed_[slot] = 0;
-  }
-  if (sorted_.size() < liveCount_)
-    for (uint32_t i = 0; i < keys_.size(); ++i)
-      if (keys_[i].live && !listed_[i]) {
-        listed_[i] = 1;
-        sorted_.push_back(keys_[i]);
-      }
   auto less = [](const SweepEntry& a, const SweepEntry& b) {
     return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
   };
+  // Gathered by index into room for every slot (only the first `n` entries are this step's),
+  // counting on the way what the sort and the split need: the entries out of order, and the
+  // size of each list.
+  // Entries of one list mostly come in long runs (a squad's runners): counted per run, in a
+  // register, not through memory per entry.
+  if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
+  size_t listed = 0, descents = 0;
+  size_t counts[2 * kLayerCount] = {};
+  uint32_t runList = 0;
+  size_t run = 0;
+  auto take = [&](const SweepEntry& k) {
+    sorted_[listed] = k;
+    const uint32_t list = ListOf(k);
+    if (list != runList) {
+      counts[runList] += run;
+      runList = list;
+      run = 0;
+    }
+    ++run;
+    if (listed > 0) {
+      const SweepEntry& p = sorted_[listed - 1];
+      descents += (k.lo < p.lo) | ((k.lo == p.lo) & (k.slot < p.slot));  // less(k, p)
+    }
+    ++listed;
+  };
+  for (uint32_t slot : order_) {
+    const SweepEntry& k = keys_[slot];
+    if (k.live)
+      take(k);
+    else
+      listed_[slot] = 0;
+  }
+  if (listed < liveCount_)
+    for (uint32_t i = 0; i < keys_.size(); ++i)
+      if (keys_[i].live && !listed_[i]) {
+        listed_[i] = 1;
+        take(keys_[i]);
+      }
+  counts[runList] += run;
+  const size_t n = listed;
+  const auto first = sorted_.begin(), last = sorted_.begin() + static_cast<std::ptrdiff_t>(n);
   if (axisChanged_) {
-    std::sort(sorted_.begin(), sorted_.end(), less);
+    std::sort(first, last, less);
     axisChanged_ = false;
   } else {
     // A squad turning round reverses its order along the axis: insertion sort would then be
     // quadratic. Mostly descending is reversed first, and past n log n moves a full sort takes
     // over. Keys are distinct (the slot breaks ties), so every way gives the same order.
-    const size_t n = sorted_.size();
-    size_t descents = 0;
-    for (size_t i = 1; i < n; ++i) descents += less(sorted_[i], sorted_[i - 1]) ? 1 : 0;
-    if (descents > n / 2) std::reverse(sorted_.begin(), sorted_.end());
+    if (descents > n / 2) std::reverse(first, last);
     size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
     for (size_t i = 1; i < n; ++i) {
+      if (!less(sorted_[i], sorted_[i - 1])) continue;
       SweepEntry e = sorted_[i];
       size_t j = i;
       while (j > 0 && less(e, sorted_[j - 1])) {
@@ -614,20 +662,35 @@ void PhysicsWorld::SortAndSplit() {
       sorted_[j] = e;
       size_t moved = i - j;
       if (moved > budget) {
-        std::sort(sorted_.begin(), sorted_.end(), less);
+        std::sort(first, last, less);
         break;
       }
       budget -= moved;
     }
   }
-  order_.clear();
-  for (auto& l : moving_) l.clear();
-  for (auto& l : still_) l.clear();
+  // Each list gets its room once and is filled by index, a run at a time.
+  SweepEntry* fill[2 * kLayerCount] = {};
   layersPresent_ = 0;
-  for (const SweepEntry& e : sorted_) {
-    order_.push_back(e.slot);
-    (e.isStatic ? still_ : moving_)[e.layer].push_back(e);
-    layersPresent_ |= 1u << e.layer;
+  for (uint32_t l = 0; l < kLayerCount; ++l) {
+    moving_[l].resize(counts[ListOf(l, false)]);
+    still_[l].resize(counts[ListOf(l, true)]);
+    fill[ListOf(l, false)] = moving_[l].data();
+    fill[ListOf(l, true)] = still_[l].data();
+    if (!moving_[l].empty() || !still_[l].empty()) layersPresent_ |= 1u << l;
+  }
+  order_.resize(n);
+  runList = 0;
+  SweepEntry* to = fill[0];
+  for (size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = sorted_[k];
+    order_[k] = e.slot;
+    const uint32_t list = ListOf(e);
+    if (list != runList) {
+      fill[runList] = to;
+      runList = list;
+      to = fill[list];
+    }
+    *to++ = e;
   }
   if (nextAxis_ != axis_) {
     axis_ = nextAxis_;
@@ -635,21 +698,36 @@ void PhysicsWorld::SortAndSplit() {
   }
 }
 
-void PhysicsWorld::Consider(const SweepEntry& a, const SweepEntry& b) {
-  if (a.isStatic & b.isStatic) return;  // neither moved: last step's answer stands
-  // Most candidates end at the boxes: those sit packed by slot, away from the large slots.
-  const Bounds& ba = bounds_[a.slot];
-  const Bounds& bb = bounds_[b.slot];
-  ++stats_.candidatePairs;
-  if (!BoxesOverlap(ba.box, bb.box) || ba.owner == bb.owner) return;
+void PhysicsWorld::ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count) {
+  // The lists never pair two still volumes (neither moved: last step's answer stands). The
+  // boxes are tested for the whole run first, without a branch: which ones overlap follows no
+  // pattern a branch could learn.
+  stats_.candidatePairs += static_cast<int>(count);
+  if (hits_.size() < count) hits_.resize(count);
+  uint32_t* hits = hits_.data();
+  size_t n = 0;
+  for (size_t k = 0; k < count; ++k) {
+    const SweepEntry& b = run[k];
+    hits[n] = static_cast<uint32_t>(k);
+    n += (a.lo <= b.hi) & (b.lo <= a.hi) & (a.crossLo[0] <= b.crossHi[0]) & (b.crossLo[0] <= a.crossHi[0]) &
+         (a.crossLo[1] <= b.crossHi[1]) & (b.crossLo[1] <= a.crossHi[1]);
+  }
+  for (size_t h = 0; h < n; ++h) Narrow(a, run[hits[h]]);
+}
+
+void PhysicsWorld::Narrow(const SweepEntry& a, const SweepEntry& b) {
+  if (bounds_[a.slot].owner == bounds_[b.slot].owner) return;
   ++stats_.narrowTests;
   if (ShapesOverlap(slots_[a.slot].shape, slots_[b.slot].shape))
     found_.push_back(MakeContact(a.slot, b.slot));
 }
 
 void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
-  for (size_t i = 0; i < a.size(); ++i)
-    for (size_t j = i + 1; j < a.size() && a[j].lo <= a[i].hi; ++j) Consider(a[i], a[j]);
+  for (size_t i = 0; i < a.size(); ++i) {
+    size_t end = i + 1;
+    while (end < a.size() && a[end].lo <= a[i].hi) ++end;
+    if (end > i + 1) ConsiderRun(a[i], a.data() + i + 1, end - i - 1);
+  }
 }
 
 void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b) {
@@ -657,10 +735,14 @@ void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (a[i].lo <= b[j].lo) {
-      for (size_t k = j; k < b.size() && b[k].lo <= a[i].hi; ++k) Consider(a[i], b[k]);
+      size_t end = j;
+      while (end < b.size() && b[end].lo <= a[i].hi) ++end;
+      if (end > j) ConsiderRun(a[i], b.data() + j, end - j);
       ++i;
     } else {
-      for (size_t k = i; k < a.size() && a[k].lo <= b[j].hi; ++k) Consider(b[j], a[k]);
+      size_t end = i;
+      while (end < a.size() && a[end].lo <= b[j].hi) ++end;
+      if (end > i) ConsiderRun(b[j], a.data() + i, end - i);
       ++j;
     }
   }
@@ -684,10 +766,13 @@ void PhysicsWorld::FindPairs() {
 }
 
 bool PhysicsWorld::LiveThisStep(const Contact& c) const {
-  if (!Holds(c)) return false;
-  const VolumeSlot& a = slots_[c.slotLo];
-  const VolumeSlot& b = slots_[c.slotHi];
-  return a.live && b.live && !a.switchedOff && !b.switchedOff;
+  // From the packed copies by slot, not the large slots: the serials and what the refresh
+  // found live. Only when a volume was switched off since the last step are the slots read.
+  if (serials_[c.slotLo] != static_cast<uint32_t>(c.key >> 32) ||
+      serials_[c.slotHi] != static_cast<uint32_t>(c.key & 0xffffffffu))
+    return false;
+  if (!keys_[c.slotLo].live || !keys_[c.slotHi].live) return false;
+  return switchedOff_.empty() || (!slots_[c.slotLo].switchedOff && !slots_[c.slotHi].switchedOff);
 }
 
 void PhysicsWorld::DiffContacts() {
@@ -696,28 +781,32 @@ void PhysicsWorld::DiffContacts() {
   auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
   std::sort(found_.begin(), found_.end(), byKey);
   const auto tested = static_cast<std::ptrdiff_t>(found_.size());
+  // A pair that holds and is live this step has both entries written by this refresh.
   for (const Contact& c : contacts_)
-    if (LiveThisStep(c) && slots_[c.slotLo].isStatic && slots_[c.slotHi].isStatic) found_.push_back(c);
+    if (keys_[c.slotLo].isStatic && keys_[c.slotHi].isStatic && LiveThisStep(c)) found_.push_back(c);
   std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
-  events_.clear();
+  // Room for every event there can be, written by index.
+  events_.resize(contacts_.size() + found_.size());
+  size_t events = 0;
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
     if (j == found_.size() || (i < contacts_.size() && contacts_[i].key < found_[j].key)) {
       // Gone from the set: an exit, unless a volume went away or was switched off.
-      if (LiveThisStep(contacts_[i])) events_.push_back({EventKind::Exit, false, contacts_[i]});
+      if (LiveThisStep(contacts_[i])) events_[events++] = {EventKind::Exit, false, contacts_[i]};
       ++i;
     } else if (i == contacts_.size() || found_[j].key < contacts_[i].key) {
-      events_.push_back({EventKind::Enter, false, found_[j]});
+      events_[events++] = {EventKind::Enter, false, found_[j]};
       ++j;
     } else {
       // Switched off and on since the last step: the pair enters anew.
       bool fresh = !LiveThisStep(contacts_[i]);
-      events_.push_back({fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]});
+      events_[events++] = {fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]};
       ++i;
       ++j;
     }
   }
+  events_.resize(events);
   contacts_.swap(found_);
   stats_.contacts = static_cast<int>(contacts_.size());
 }
@@ -773,8 +862,8 @@ void PhysicsWorld::Report() {
       SceneObject* a;
       SceneObject* b;
       if (volumesGone_ == quiet) {
-        a = slots_[e.c.slotLo].owner;
-        b = slots_[e.c.slotHi].owner;
+        a = bounds_[e.c.slotLo].owner;
+        b = bounds_[e.c.slotHi].owner;
       } else {
         TriggerVolume* va = Resolve(e.c.slotLo, serLo);
         TriggerVolume* vb = Resolve(e.c.slotHi, serHi);

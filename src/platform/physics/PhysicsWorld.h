@@ -101,6 +101,7 @@ class PhysicsWorld : public Subsystem {
     bool inTemplate = false;  // on a template for good: never live, never read
     WorldShape shape;
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
+    bool sideAxes = true;       // shape.axis[0] and [2] were made from it too (a capsule's are not)
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
     // What the shape was last made from: while the placement versions and the volume's own
     // fields hold, the shape holds too and is not made again.
@@ -116,14 +117,15 @@ class PhysicsWorld : public Subsystem {
   // pairs of the sweep need, packed by slot.
   struct Bounds {
     Aabb box;
-    const SceneObject* owner = nullptr;
+    SceneObject* owner = nullptr;
   };
   struct Contact {
     uint64_t key;  // lower serial in the high half: sorting gives registration order
     uint32_t slotLo, slotHi;
   };
-  // A volume's interval along the sweep axis; written by the refresh in slot order, so the
-  // sort and the sweep never go back to the (large, scattered) slots.
+  // A volume's interval along the sweep axis, and its bounds across it; written by the
+  // refresh in slot order, so the sort and the sweep never go back to the (large, scattered)
+  // slots, and the sweep tests its candidates' boxes walking one array.
   struct SweepEntry {
     float lo, hi;
     uint32_t slot;
@@ -131,6 +133,7 @@ class PhysicsWorld : public Subsystem {
     uint8_t layer;
     uint8_t live;
     uint8_t unused = 0;
+    float crossLo[2] = {0, 0}, crossHi[2] = {0, 0};  // the other two axes, in x, y, z order
   };
   enum class EventKind : uint8_t { Enter, Stay, Exit };
   struct Event {
@@ -179,8 +182,13 @@ class PhysicsWorld : public Subsystem {
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   static void Prefetch(const VolumeSlot& s);
   void SortAndSplit();
+  // Which of moving_ and still_ an entry goes to, as one number.
+  static uint32_t ListOf(uint32_t layer, bool isStatic) { return layer * 2 + (isStatic ? 1 : 0); }
+  static uint32_t ListOf(const SweepEntry& e) { return ListOf(e.layer, e.isStatic != 0); }
   void FindPairs();
-  void Consider(const SweepEntry& a, const SweepEntry& b);
+  // Pairs of `a` with each of `run`, all overlapping it along the sweep axis.
+  void ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count);
+  void Narrow(const SweepEntry& a, const SweepEntry& b);
   void SweepSelf(const std::vector<SweepEntry>& a);
   void SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b);
   // StillLive, from what this step's refresh found (no callback has run since).
@@ -220,12 +228,14 @@ class PhysicsWorld : public Subsystem {
   int axis_ = 2;
   int nextAxis_ = 2;
   bool axisChanged_ = true;
-  std::vector<SweepEntry> keys_;  // by slot
-  std::vector<Bounds> bounds_;    // by slot
-  std::vector<uint8_t> listed_;   // by slot: the slot number is in order_
-  std::vector<uint32_t> order_;   // live slots sorted along the sweep axis, kept between steps
+  std::vector<SweepEntry> keys_;   // by slot
+  std::vector<uint32_t> serials_;  // by slot: the slot's serial, packed for the diff
+  std::vector<Bounds> bounds_;     // by slot
+  std::vector<uint8_t> listed_;    // by slot: the slot number is in order_
+  std::vector<uint32_t> order_;    // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
   std::vector<SweepEntry> sorted_;
+  std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
   // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
   // Two still ones are never swept against each other: their contact stands as it was.
   std::vector<SweepEntry> moving_[kLayerCount];

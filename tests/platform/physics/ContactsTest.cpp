@@ -303,6 +303,69 @@ TEST_F(PhysicsTest, AVolumeIsTestedAgainOnlyWhenWhatMakesItsShapeChanged) {
   }
 }
 
+TEST_F(PhysicsTest, AVolumeThatTurnedAsACapsuleIsTurnedInFullOnceItIsABox) {
+  // While a volume is a capsule only its up axis follows its turns; as a box it needs all
+  // three. Each state is checked against a world that starts in it.
+  struct State {
+    bool box;
+    Vec3 euler;
+  };
+  const std::vector<Vec3> probes = {{1.05f, 0, 1.05f}, {1.5f, 0, 0},    {0, 0, 1.5f},
+                                    {0, 1.05f, 1.05f}, {1.2f, 1.2f, 0}, {0.9f, 0.9f, 0.9f}};
+  auto build = [&](Runtime& world, std::vector<SceneObject*>& probeObjects) -> SceneObject& {
+    SceneObject& v = world.CreateObject("Volume");
+    v.AddComponent<TriggerVolume>();
+    for (Vec3 p : probes) {
+      SceneObject& o = world.CreateObject("Probe");
+      o.SetPosition(p);
+      o.AddComponent<TriggerVolume>().SetBox({}, {0.2f, 0.2f, 0.2f});
+      probeObjects.push_back(&o);
+    }
+    return v;
+  };
+  auto apply = [](SceneObject& v, const State& s) {
+    if (s.box)
+      Vol(v).SetBox({}, {2, 2, 2});
+    else
+      Vol(v).SetCapsule({}, 0.5f, 2);
+    v.SetEulerAngles(s.euler);
+  };
+  auto touching = [](Runtime& world, SceneObject& v, const std::vector<SceneObject*>& probeObjects) {
+    std::vector<bool> out;
+    for (SceneObject* p : probeObjects) out.push_back(world.Physics().IsTouching(v, *p));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<State> states;
+  };
+  const Case cases[] = {
+      {"turned as a capsule, then a box", {{false, {}}, {false, {0, 45, 0}}, {true, {0, 45, 0}}}},
+      {"a turned box, a capsule turned back, a box again", {{true, {0, 45, 0}}, {false, {}}, {true, {}}}},
+      {"tipped as a capsule, then a box", {{false, {}}, {false, {30, 20, 40}}, {true, {30, 20, 40}}}},
+      {"a box and turned in the same step", {{false, {}}, {true, {0, 45, 0}}}},
+      {"a capsule turned, then a box turned further",
+       {{true, {}}, {false, {0, 45, 0}}, {true, {30, 20, 40}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime world;
+    std::vector<SceneObject*> probeObjects;
+    SceneObject& v = build(world, probeObjects);
+    for (size_t i = 0; i < c.states.size(); ++i) {
+      SCOPED_TRACE("state " + std::to_string(i));
+      apply(v, c.states[i]);
+      world.Frame(0.02);
+      Runtime fresh;
+      std::vector<SceneObject*> freshProbes;
+      SceneObject& f = build(fresh, freshProbes);
+      apply(f, c.states[i]);
+      fresh.Frame(0.02);
+      EXPECT_EQ(touching(world, v, probeObjects), touching(fresh, f, freshProbes));
+    }
+  }
+}
+
 TEST_F(PhysicsTest, APileOfStillVolumesKeepsItsContactsInOrderWhileOneOfThemMoves) {
   // Pairs of still volumes keep their contact untested; the pairs of the one that moves are
   // tested again. Reports come in one order whichever way each pair was found.
