@@ -190,6 +190,18 @@ bool NavWorld::Plan(NavAgent& agent, Vec3 target, std::string* why) {
 
 // ---- movement ----
 
+inline void NavWorld::WalkToGoal(NavAgent& agent, Vec2& p, Vec2 d, float dist, float step) {
+  float left = dist - agent.stoppingDistance;
+  if (left <= kArrive) {
+    agent.Arrive();
+    return;
+  }
+  if (step <= 0) return;
+  float move = std::min(step, left);
+  p = p + d * (move / dist);
+  if (move >= left - kArrive) agent.Arrive();
+}
+
 void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
   auto& corners = agent.corners_;
   // A push may have opened a straight line past the next corner.
@@ -200,15 +212,7 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
     Vec2 d = target - p;
     float dist = Length2(d);
     if (corners.size() == 1) {
-      float left = dist - agent.stoppingDistance;
-      if (left <= kArrive) {
-        agent.Arrive();
-        return;
-      }
-      if (step <= 0) return;
-      float move = std::min(step, left);
-      p = p + d * (move / dist);
-      if (move >= left - kArrive) agent.Arrive();
+      WalkToGoal(agent, p, d, dist, step);
       return;
     }
     if (step <= 0) return;
@@ -233,6 +237,8 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   live_.clear();
   pos_.clear();
   bool anyMoving = false;
+  float maxRadius = 0;
+  Vec2 lo, hi;
   if (paths_ > 0) {
     for (NavAgent* a : agents_) {
       if (!a || !a->IsActiveAndEnabled()) continue;
@@ -258,11 +264,32 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
         anyMoving = true;
         Vec2 g = a->Goal() - flat;
         goalDistance = Length2(g);
-        Advance(*a, moved, step);
+        // With one corner left, the distance to it was just taken.
+        if (a->corners_.size() == 1)
+          WalkToGoal(*a, moved, g, goalDistance, step);
+        else
+          Advance(*a, moved, step);
       }
-      const bool oneCorner = a->corners_.size() == 1;
-      live_.push_back({a, p.y, std::max(0.0f, a->radius), a->hasPath_ ? 1.0f : 0.0f, step, goalDistance, flat,
-                       piece, a->Goal(), a->hasPath_, oneCorner, a->arrived_});
+      // Field by field: a whole-struct copy would read back the bytes just written piecemeal
+      // before they reached the cache, which stalls.
+      Live& l = live_.emplace_back();
+      l.agent = a;
+      l.y = p.y;
+      l.radius = std::max(0.0f, a->radius);
+      l.weight = a->hasPath_ ? 1.0f : 0.0f;
+      l.step = step;
+      l.goalDistance = goalDistance;
+      l.start = flat;
+      l.piece = piece;
+      l.destination = a->Goal();
+      l.hasPath = a->hasPath_;
+      l.oneCorner = a->corners_.size() == 1;
+      l.arrived = a->arrived_;
+      // The bounds and the widest radius, which the grid is laid out from, taken in passing.
+      if (pos_.empty()) lo = hi = moved;
+      maxRadius = std::max(maxRadius, l.radius);
+      lo = {std::min(lo.x, moved.x), std::min(lo.y, moved.y)};
+      hi = {std::max(hi.x, moved.x), std::max(hi.y, moved.y)};
       pos_.push_back(moved);
     }
   }
@@ -276,7 +303,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     return;
   }
 
-  Separate();
+  Separate(maxRadius, lo, hi);
   ArriveByContact();
 
   for (size_t i = 0; i < live_.size(); ++i) {
@@ -344,6 +371,12 @@ void NavWorld::ArriveByContact() {
   };
   for (const Pair& pr : Pairs()) {
     uint32_t i = pr.i, j = pr.j;
+    // Neither can stop, or they are bound for different places: most pairs end here, before
+    // their distance is looked at.
+    const Live& li = live_[i];
+    const Live& lj = live_[j];
+    if (!(li.hasPath && li.oneCorner) && !(lj.hasPath && lj.oneCorner)) continue;
+    if (!sameGoal(li, lj)) continue;
     float reach = pr.want;
     Vec2 d = pos_[j] - pos_[i];
     float touch = reach * 1.05f + 1e-3f;
@@ -353,17 +386,10 @@ void NavWorld::ArriveByContact() {
   }
 }
 
-void NavWorld::Separate() {
+void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   const size_t n = live_.size();
   pairCount_ = 0;
   if (n < 2) return;
-  float maxRadius = 0;
-  Vec2 lo = pos_[0], hi = pos_[0];
-  for (size_t i = 0; i < n; ++i) {
-    maxRadius = std::max(maxRadius, live_[i].radius);
-    lo = {std::min(lo.x, pos_[i].x), std::min(lo.y, pos_[i].y)};
-    hi = {std::max(hi.x, pos_[i].x), std::max(hi.y, pos_[i].y)};
-  }
   if (maxRadius <= 0) return;
 
   // A dense grid over the agents' bounds, cells at least one contact wide. Agents spread over
@@ -456,11 +482,12 @@ void NavWorld::Separate() {
       }
     }
   pairCount_ = count;
+  // Weights are 0 or 1, so each agent's share w / (wi + wj) is its weight, or a half.
   for (Pair& pr : Pairs()) {
-    float wi = live_[pr.i].weight, wj = live_[pr.j].weight;
-    float total = wi + wj;
-    pr.shareI = wi / total;
-    pr.shareJ = wj / total;
+    const float wi = live_[pr.i].weight, wj = live_[pr.j].weight;
+    const float half = wi + wj > 1 ? 0.5f : 1.0f;
+    pr.shareI = wi * half;
+    pr.shareJ = wj * half;
   }
 
   // The passes run over the pairs in order, each correction seeing the ones before it. A pair
@@ -472,7 +499,8 @@ void NavWorld::Separate() {
   for (int pass = 0; pass < kSeparationPasses; ++pass) {
     bool pushed = false;
     for (Pair& pr : Pairs()) {
-      if (pass > 0 && moved_[pr.i] <= pr.seen && moved_[pr.j] <= pr.seen) continue;
+      // One branch, not two: the first half alone is a guess the predictor often loses.
+      if (pass > 0 && std::max(moved_[pr.i], moved_[pr.j]) <= pr.seen) continue;
       pr.seen = pushes;
       const Vec2 pi = pos_[pr.i], pj = pos_[pr.j];
       const Vec2 d = pj - pi;

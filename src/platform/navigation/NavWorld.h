@@ -73,7 +73,10 @@ class NavWorld : public Subsystem {
     if (dirty_) Rebuild();
   }
   void Advance(NavAgent& agent, Vec2& p, float step);
-  void Separate();
+  // The last stretch: d and dist lead from p to the destination.
+  static void WalkToGoal(NavAgent& agent, Vec2& p, Vec2 d, float dist, float step);
+  // Over the step's agents; the widest radius and the bounds of their moved positions given.
+  void Separate(float maxRadius, Vec2 lo, Vec2 hi);
   void ArriveByContact();
 
   // In attach order. A removed agent leaves a null hole, so removal is O(1) and keeps the

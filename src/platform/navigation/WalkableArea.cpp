@@ -148,15 +148,14 @@ bool WalkableArea::SameShapeAs(const WalkableArea& o) const {
 }
 
 float WalkableArea::DistanceToPiece(const Piece& piece, Vec2 p) const {
-  float maxd = -std::numeric_limits<float>::max();
-  for (size_t i = 0; i < piece.points.size(); ++i)
-    maxd = std::max(maxd, Dot2(p - piece.points[i], piece.normals[i]));
-  if (maxd <= 0) return 0;
-  Vec2 q = ClosestInConvex(piece.points, p);
-  return Length2(q - p);
+  // Inside every edge's half-plane is inside; one edge that has p outside settles it.
+  const size_t n = piece.points.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Dot2(p - piece.points[i], piece.normals[i]) > 0) return Length2(ClosestInConvex(piece.points, p) - p);
+  return 0;
 }
 
-int WalkableArea::PieceAt(Vec3 p, float tolerance, float vertical, int hint) const {
+int WalkableArea::FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
   Vec2 q{p.x, p.z};
   auto holds = [&](const Piece& piece) {

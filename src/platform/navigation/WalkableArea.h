@@ -4,6 +4,7 @@
 // Points are Vec2 with x = world x and y = world z.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "platform/math/Vec.h"
@@ -37,7 +38,14 @@ class WalkableArea {
 
   // Index of a piece that holds p within `tolerance` horizontally and `vertical` in height,
   // trying `hint` first; -1 when none.
-  int PieceAt(Vec3 p, float tolerance, float vertical, int hint = -1) const;
+  int PieceAt(Vec3 p, float tolerance, float vertical, int hint = -1) const {
+    // Most asks are for a point well inside the piece it was on last time: settled here,
+    // inline, with the same comparisons the full test makes first.
+    if (hint >= 0 && static_cast<size_t>(hint) < pieces_.size() &&
+        InsideOf(pieces_[static_cast<size_t>(hint)], p, tolerance, vertical))
+      return hint;
+    return FindPieceAt(p, tolerance, vertical, hint);
+  }
   // Closest point of the area to p (3D distance to the flat pieces, or horizontal only when
   // `ignoreHeight`); false when the area is empty.
   bool ClosestPoint(Vec3 p, Vec3* out, int* piece = nullptr, bool ignoreHeight = false) const;
@@ -54,6 +62,26 @@ class WalkableArea {
     std::vector<Vec2> region;
     Vec2 centre;
   };
+  int FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const;
+  // True when p is finite, within the vertical and bounds tests, and inside every edge: the
+  // case where the full test holds at distance 0. False says nothing.
+  static bool InsideOf(const Piece& piece, Vec3 p, float tolerance, float vertical) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    if (std::fabs(p.y - piece.height) > vertical) return false;
+    const Vec2 q{p.x, p.z};
+    if (q.x < piece.min.x - tolerance || q.x > piece.max.x + tolerance || q.y < piece.min.y - tolerance ||
+        q.y > piece.max.y + tolerance)
+      return false;
+    if (!(0 <= tolerance)) return false;
+    const size_t n = piece.points.size();
+    const Vec2* pts = piece.points.data();
+    const Vec2* nrm = piece.normals.data();
+    for (size_t i = 0; i < n; ++i) {
+      const Vec2 d = q - pts[i];
+      if (d.x * nrm[i].x + d.y * nrm[i].y > 0) return false;
+    }
+    return true;
+  }
   // Horizontal distance from p to a piece (0 inside).
   float DistanceToPiece(const Piece& piece, Vec2 p) const;
   Vec2 ClosestInPolygon(const std::vector<Vec2>& poly, Vec2 p) const;

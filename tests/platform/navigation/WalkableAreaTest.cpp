@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/navigation/WalkableArea.h"
+
+namespace {
+using namespace platform;
+
+// Plain geometry in double as the oracle: the horizontal distance from p to a convex polygon
+// given counter-clockwise.
+double DistanceToPolygon(const std::vector<Vec2>& poly, double px, double pz) {
+  bool inside = true;
+  double best = std::numeric_limits<double>::max();
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+    const double ex = b.x - a.x, ez = b.y - a.y, qx = px - a.x, qz = pz - a.y;
+    if (ex * qz - ez * qx < 0) inside = false;
+    const double t = std::fmax(0.0, std::fmin(1.0, (qx * ex + qz * ez) / (ex * ex + ez * ez)));
+    best = std::fmin(best, std::hypot(qx - t * ex, qz - t * ez));
+  }
+  return inside ? 0 : best;
+}
+
+TEST(WalkableArea, PieceAtWithAHintAnswersAsTheFullSearch) {
+  // An upright box and a turned square overlapping it, at two heights. Asked with any hint,
+  // the answer is the hinted piece when it holds the point, else the first piece that does.
+  const std::vector<std::vector<Vec2>> outlines = {
+      {{-2, 0}, {2, 0}, {2, 10}, {-2, 10}},
+      {{1, 8}, {4, 11}, {1, 14}, {-2, 11}},
+  };
+  const float heights[] = {0, 0.5f};
+  WalkableArea area;
+  for (size_t i = 0; i < outlines.size(); ++i) ASSERT_TRUE(area.AddPiece(outlines[i], heights[i]));
+  area.Finish();
+
+  auto holds = [&](size_t piece, Vec3 p, float tolerance, float vertical) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    if (std::fabs(p.y - heights[piece]) > vertical) return false;
+    return DistanceToPolygon(outlines[piece], p.x, p.z) <= tolerance;
+  };
+  auto oracle = [&](Vec3 p, float tolerance, float vertical, int hint) {
+    if (hint >= 0 && static_cast<size_t>(hint) < outlines.size() &&
+        holds(static_cast<size_t>(hint), p, tolerance, vertical))
+      return hint;
+    for (size_t i = 0; i < outlines.size(); ++i)
+      if (holds(i, p, tolerance, vertical)) return static_cast<int>(i);
+    return -1;
+  };
+
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    Vec3 p;
+    float tolerance, vertical;
+  };
+  const Case cases[] = {
+      {"deep inside the box", {0, 0, 5}, 0.01f, 1},
+      {"inside both, between their heights", {1, 0.25f, 9}, 0.01f, 1},
+      {"inside both, above the box's reach", {1, 0.5f, 9}, 0.01f, 0.3f},
+      {"inside the box, too high for it", {0, 1.5f, 5}, 0.01f, 1},
+      {"inside the box, below the turned one", {0, -0.6f, 9.5f}, 0.01f, 1},
+      {"inside the turned square only", {1, 0.5f, 12}, 0.01f, 1},
+      {"just past the box's side, within tolerance", {2.005f, 0, 5}, 0.01f, 1},
+      {"past the box's side, beyond tolerance", {2.05f, 0, 5}, 0.01f, 1},
+      {"within the turned square's bounds, far past its edge", {3.5f, 0.5f, 8.6f}, 0.01f, 1},
+      {"within the turned square's bounds, just past its edge", {3, 0.5f, 9.6f}, 0.01f, 1},
+      {"just inside the turned square's edge", {3, 0.5f, 10.4f}, 0.01f, 1},
+      {"inside, with no tolerance", {0, 0, 5}, 0, 0},
+      {"inside, with a negative tolerance", {0, 0, 5}, -0.1f, 1},
+      {"inside, with a tolerance that is not a number", {0, 0, 5}, nan, 1},
+      {"x not a number", {nan, 0, 5}, 0.01f, 1},
+      {"height not a number", {0, nan, 5}, 0.01f, 1},
+      {"z infinite", {0, 0, inf}, 0.01f, 1},
+      {"far away", {30, 0, 30}, 0.01f, 1},
+  };
+  for (const Case& c : cases)
+    for (int hint : {-1, 0, 1, 2, 7}) {
+      SCOPED_TRACE(std::string(c.what) + ", hint " + std::to_string(hint));
+      EXPECT_EQ(area.PieceAt(c.p, c.tolerance, c.vertical, hint), oracle(c.p, c.tolerance, c.vertical, hint));
+    }
+}
+
+}  // namespace
