@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "content/Scenes.h"
 #include "game/StoreKeys.h"
@@ -13,6 +14,7 @@
 #include "game/squad/Formation.h"
 #include "platform/backends/headless/ScriptedAdService.h"
 #include "platform/core/Runtime.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/ProgressStore.h"
 #include "sim/Session.h"
 
@@ -24,8 +26,14 @@ constexpr double kFrame = 1.0 / 60;
 // The leader runs 8 units a second: a run is started again well before the end of the track.
 constexpr int kFramesPerRun = 6000;
 
-std::vector<content::LevelSpec> OpenTrack(int squad) {
-  content::LevelLoad load = content::ParseLevel(R"({"length": 2000, "speed": 8, "items": []})", "open.json");
+// The default width, which a squad of hundreds overflows (its edge runners touch the side walls),
+// and the widest a level may have, which holds 2,000 runners clear of both walls.
+constexpr int kNarrow = 10;
+constexpr int kWide = 40;
+
+std::vector<content::LevelSpec> OpenTrack(int squad, int width) {
+  std::string file = R"({"length": 2000, "speed": 8, "items": [], "width": )" + std::to_string(width) + "}";
+  content::LevelLoad load = content::ParseLevel(file, "open.json");
   // Squads larger than a level file may start with.
   load.level->squadStart = squad;
   return std::vector<content::LevelSpec>(20, *load.level);
@@ -34,7 +42,7 @@ std::vector<content::LevelSpec> OpenTrack(int squad) {
 // The squad running down an open track, settled.
 class OpenRun {
  public:
-  explicit OpenRun(int squad) { content::RegisterScenes(rt_, OpenTrack(squad)); }
+  explicit OpenRun(int squad, int width = kNarrow) { content::RegisterScenes(rt_, OpenTrack(squad, width)); }
   void Start() {
     rt_.Store().Write(game::keys::kLevel, 1);
     rt_.LoadScene("Gameplay");
@@ -57,6 +65,8 @@ class OpenRun {
   platform::SceneObject& Leader() { return game::RunningPlayer::Instance(rt_)->Owner(); }
   void Report(benchmark::State& state) {
     state.counters["runners"] = Squad().ChildCount();
+    // Contacts of the last step: on the narrow track, mostly runners against the side walls.
+    state.counters["contacts"] = static_cast<double>(rt_.Physics().ContactCount());
     // Stays below the track length: every measured frame ran on the track.
     state.counters["furthestZ"] = maxZ_;
     state.counters["trackLength"] = kTrackLength;
@@ -68,18 +78,26 @@ class OpenRun {
   float maxZ_ = 0;
 };
 
-void BM_FrameBySquadSize(benchmark::State& state) {
-  OpenRun run(static_cast<int>(state.range(0)));
+void RunStraight(benchmark::State& state, int width) {
+  OpenRun run(static_cast<int>(state.range(0)), width);
   run.Start();
   for (auto _ : state) run.Frame(state);
   run.Report(state);
+}
+
+void BM_FrameBySquadSize(benchmark::State& state) {
+  RunStraight(state, kNarrow);
 }
 BENCHMARK(BM_FrameBySquadSize)->Arg(100)->Arg(200)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 // The squad's object turns by 180 degrees every frame: each frame the runners' order along the
 // track is the reverse of the last one's, the worst case for keeping the physics order.
+// Arguments: the squad, and the track's width. On the narrow track the turn also moves the
+// ~480 runners that overflow it from one side wall to the other every frame: ~960 contact
+// reports per step that a straight frame does not have. On the wide one nobody touches a
+// wall, and the turn costs only the reversed order and the changed rotations.
 void BM_FrameTurningRound(benchmark::State& state) {
-  OpenRun run(static_cast<int>(state.range(0)));
+  OpenRun run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   run.Start();
   float yaw = 0;
   for (auto _ : state) {
@@ -89,7 +107,13 @@ void BM_FrameTurningRound(benchmark::State& state) {
   }
   run.Report(state);
 }
-BENCHMARK(BM_FrameTurningRound)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameTurningRound)->Args({2000, kNarrow})->Args({2000, kWide})->Unit(benchmark::kMicrosecond);
+
+// The straight frame to set against the turning one on the wide track.
+void BM_FrameOnWideTrack(benchmark::State& state) {
+  RunStraight(state, kWide);
+}
+BENCHMARK(BM_FrameOnWideTrack)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeLevelHeadless(benchmark::State& state) {
   std::vector<content::LevelSpec> levels;
