@@ -45,9 +45,18 @@ PixelRect UiRect::Place(const UiRect& r, const PixelRect& parent) {
 }
 
 UiRect* UiRect::ParentUiRect() const {
-  for (SceneObject* p = GetOwner() ? Owner().Parent() : nullptr; p; p = p->Parent())
-    if (UiRect* r = p->GetComponent<UiRect>()) return r;
-  return nullptr;
+  // Every change that could change the answer (an object made, destroyed or re-parented, a
+  // component added) moves the runtime's hierarchy version on.
+  Runtime* rt = GetRuntime();
+  if (rt && parent_.version == rt->HierarchyVersion()) return parent_.rect;
+  UiRect* found = nullptr;
+  for (SceneObject* p = GetOwner() ? Owner().Parent() : nullptr; p && !found; p = p->Parent())
+    found = p->GetComponent<UiRect>();
+  if (rt) {
+    parent_.rect = found;
+    parent_.version = rt->HierarchyVersion();
+  }
+  return found;
 }
 
 PixelRect UiRect::ParentRect() const {

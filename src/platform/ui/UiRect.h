@@ -53,6 +53,17 @@ class UiRect final : public Component {
   void OnDetach() override;
   UiRect* ParentUiRect() const;
 
+  // The nearest ancestor rect, as found at a hierarchy version: labels ask for their screen
+  // place every frame, and each search tested every ancestor's components by dynamic type.
+  // A copy starts without one.
+  struct ParentMemo {
+    UiRect* rect = nullptr;
+    uint64_t version = 0;  // never searched
+    ParentMemo() = default;
+    ParentMemo(const ParentMemo&) {}
+    ParentMemo& operator=(const ParentMemo&) = delete;
+  };
+  mutable ParentMemo parent_;
   float depth_ = 0;
   PixelRect laidOut_;
   uint64_t layoutPass_ = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/Runtime.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -75,6 +78,75 @@ TEST_F(LayoutFixture, ChildrenArePlacedInTheNearestAncestorRect) {
   rt.Frame(kFrame);
   ExpectRect(b.LaidOutRect(), {305, 430}, {325, 450});
   EXPECT_EQ(rt.Ui().RectCount(), 2u);
+}
+
+// A rect remembers its nearest ancestor rect between hierarchy changes: after each change it
+// must be placed in the one a fresh search finds. The badge sits in its parent's top-right
+// corner, so its corner tells which rectangle it was placed in.
+TEST_F(LayoutFixture, TheAncestorRectFollowsEveryChangeOfTheHierarchy) {
+  struct Case {
+    const char* name;
+    std::function<void(Runtime&, SceneObject& a, SceneObject& b, SceneObject& group, SceneObject& badge)>
+        change;
+    Vec2 corner;  // the top-right corner of the rectangle the badge must be placed in
+  };
+  const Vec2 aCorner{325, 550}, bCorner{100, 60}, screen{450, 800}, groupCorner{300, 530};
+  const std::vector<Case> cases = {
+      {"nothing", [](Runtime&, SceneObject&, SceneObject&, SceneObject&, SceneObject&) {}, aCorner},
+      {"the group moves under the other panel",
+       [](Runtime&, SceneObject&, SceneObject& b, SceneObject& group, SceneObject&) { group.SetParent(&b); },
+       bCorner},
+      {"the badge becomes a root",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject&, SceneObject& badge) {
+         badge.SetParent(nullptr);
+       },
+       screen},
+      {"the plain group gets a rect of its own",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject& group, SceneObject&) {
+         auto& r = group.AddComponent<UiRect>();
+         r.anchorMin = r.anchorMax = r.pivot = {1, 1};
+         r.anchoredPosition = {-25, -20};
+         r.sizeDelta = {50, 50};
+       },
+       groupCorner},
+      {"the group with the badge is destroyed and the badge kept",
+       [](Runtime& rt, SceneObject& a, SceneObject&, SceneObject& group, SceneObject& badge) {
+         badge.SetParent(&a);
+         rt.DestroyImmediate(&group);
+       },
+       aCorner},
+      {"a copy of the badge is made under the other panel",
+       [](Runtime& rt, SceneObject&, SceneObject& b, SceneObject&, SceneObject& badge) {
+         SceneObject& copy = rt.Spawn(badge, &b);
+         badge.SetParent(&copy);  // the original now sits in its copy's rect, in B's corner
+       },
+       bCorner},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime r;
+    auto rect = [](SceneObject& o, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos, Vec2 size) {
+      auto& u = o.AddComponent<UiRect>();
+      u.anchorMin = aMin;
+      u.anchorMax = aMax;
+      u.pivot = pivot;
+      u.anchoredPosition = pos;
+      u.sizeDelta = size;
+    };
+    SceneObject& a = r.CreateObject("A");
+    rect(a, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {200, 100});
+    SceneObject& b = r.CreateObject("B");
+    rect(b, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 60});
+    SceneObject& group = r.CreateObject("Group", &a);
+    SceneObject& badge = r.CreateObject("Badge", &group);
+    rect(badge, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20});
+    UiRect& br = *badge.GetComponent<UiRect>();
+    EXPECT_EQ(br.ScreenRect().max, aCorner);  // searched once before the change
+    c.change(r, a, b, group, badge);
+    EXPECT_EQ(br.ScreenRect().max, c.corner);
+    r.Frame(kFrame);
+    EXPECT_EQ(br.LaidOutRect().max, c.corner);
+  }
 }
 
 TEST_F(LayoutFixture, ScreenPositionCanBeSetDirectlyAndKeepsDepth) {
