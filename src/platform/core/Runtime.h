@@ -241,6 +241,8 @@ class Runtime {
   static void CompactHooks(HookList& list, size_t Behaviour::*index);
   static inline void PrefetchAhead(const HookList& list, size_t i, size_t n);
   static inline void SkippedHook(const HookList& list, size_t i);
+  template <class Call>
+  inline void CallHooks(HookList& list, uint8_t emptyFlag, Call call);
   // A LookAt's inputs, kept apart from the objects so that a squad's turns are worked out
   // together; `obj` is null once the turn was worked out early, replaced or its object went.
   struct PendingTurn {

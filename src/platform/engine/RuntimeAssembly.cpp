@@ -81,6 +81,25 @@ inline void Runtime::SkippedHook(const HookList& list, size_t i) {
   (void)i;
 }
 
+// One hook of every behaviour listed for it, in list order. Behaviours added during the loop
+// wait for the next one. After a call the entry is null when the behaviour destroyed itself;
+// the flag can only be the empty hook's.
+template <class Call>
+[[gnu::always_inline]] inline void Runtime::CallHooks(HookList& list, uint8_t emptyFlag, Call call) {
+  const size_t n = list.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (!list.on[i]) {
+      SkippedHook(list, i);
+      continue;
+    }
+    PrefetchAhead(list, i, n);
+    Behaviour* b = list.items[i];
+    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    call(*b);
+    if (list.items[i] == b && (b->emptyHooks_ & emptyFlag)) DropHook(list, i);
+  }
+}
+
 void Runtime::Frame(double realSeconds) {
   if (pendingScene_ >= 0) DoSceneLoad();
 
@@ -105,20 +124,7 @@ void Runtime::Frame(double realSeconds) {
   for (auto& s : extraSystems_) s->InputStep();
 
   RunPendingStarts();
-  // Behaviours added during the loop wait for the next frame. After a call the entry is null
-  // when the behaviour destroyed itself; the flag can only be the empty hook's.
-  size_t n = frameHooks_.items.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!frameHooks_.on[i]) {
-      SkippedHook(frameHooks_, i);
-      continue;
-    }
-    PrefetchAhead(frameHooks_, i, n);
-    Behaviour* b = frameHooks_.items[i];
-    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
-    b->OnFrame();
-    if (frameHooks_.items[i] == b && (b->emptyHooks_ & Behaviour::kEmptyFrame)) DropHook(frameHooks_, i);
-  }
+  CallHooks(frameHooks_, Behaviour::kEmptyFrame, [](Behaviour& b) { b.OnFrame(); });
   ResolveTurns();
 
   scheduler_.Advance(deltaTime_, frameCount_);
@@ -132,8 +138,8 @@ void Runtime::Frame(double realSeconds) {
   FlushDestroyed();
 }
 
-// The turns the behaviours asked for, in one pass: each depends only on its own inputs, so level
-// ones go four at a time.
+// The turns asked for and not yet worked out: each depends only on its own inputs, so level ones
+// go eight or four at a time.
 void Runtime::ResolveTurns() {
   constexpr size_t kAhead = 8;
   const size_t n = pendingTurns_.size();
@@ -195,18 +201,7 @@ void Runtime::ResolveTurns() {
 void Runtime::RunPhysicsStep() {
   RunPendingStarts();
   inPhysicsStep_ = true;
-  size_t n = stepHooks_.items.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (!stepHooks_.on[i]) {
-      SkippedHook(stepHooks_, i);
-      continue;
-    }
-    PrefetchAhead(stepHooks_, i, n);
-    Behaviour* b = stepHooks_.items[i];
-    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
-    b->OnPhysicsStep();
-    if (stepHooks_.items[i] == b && (b->emptyHooks_ & Behaviour::kEmptyStep)) DropHook(stepHooks_, i);
-  }
+  CallHooks(stepHooks_, Behaviour::kEmptyStep, [](Behaviour& b) { b.OnPhysicsStep(); });
   physics_->PhysicsStep(stepDuration_);
   navigation_->PhysicsStep(stepDuration_);
   for (auto& s : extraSystems_) s->PhysicsStep(stepDuration_);

@@ -348,21 +348,21 @@ void PhysicsWorld::Integrate(Body& b, float dt) {
 namespace {
 
 // Rotation matrix columns of a unit quaternion.
-void Columns(Quat q, Vec3 out[3]) {
-  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
-  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
-  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-  out[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
-  out[1] = {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
-  out[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
-}
-
-// The second column alone, with the same sums as Columns.
+// The second column alone: what a capsule needs.
 Vec3 UpColumn(Quat q) {
   float xx = q.x * q.x, zz = q.z * q.z;
   float xy = q.x * q.y, yz = q.y * q.z;
   float wx = q.w * q.x, wz = q.w * q.z;
   return {2 * (xy - wz), 1 - 2 * (xx + zz), 2 * (yz + wx)};
+}
+
+void Columns(Quat q, Vec3 out[3]) {
+  float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+  out[0] = {1 - 2 * (yy + zz), 2 * (xy + wz), 2 * (xz - wy)};
+  out[1] = UpColumn(q);
+  out[2] = {2 * (xz + wy), 2 * (yz - wx), 1 - 2 * (xx + yy)};
 }
 
 }  // namespace

@@ -18,12 +18,13 @@ float Flat(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-void Track(Runtime& rt) {
+Walkable& Track(Runtime& rt) {
   SceneObject& track = rt.CreateObject("Track");
   track.SetPosition({0, 0, 50});
   Walkable& w = track.AddComponent<Walkable>();
   w.width = 8;
   w.length = 100;
+  return w;
 }
 
 // A tight block of agents, several per separation cell, all bound for one point: every step
@@ -209,11 +210,7 @@ TEST(NavCrowd, TheOnAreaTestFollowsEveryChangeOfTheArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Runtime rt;
-    SceneObject& track = rt.CreateObject("Track");
-    track.SetPosition({0, 0, 50});
-    Walkable& w = track.AddComponent<Walkable>();
-    w.width = 8;
-    w.length = 100;
+    Walkable& w = Track(rt);
     SceneObject& o = rt.CreateObject("Runner");
     o.SetPosition({2.5f, 0.3f, 10});
     NavAgent& a = o.AddComponent<NavAgent>();

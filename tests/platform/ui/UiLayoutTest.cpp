@@ -125,22 +125,13 @@ TEST_F(LayoutFixture, TheAncestorRectFollowsEveryChangeOfTheHierarchy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Runtime r;
-    auto rect = [](SceneObject& o, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 pos, Vec2 size) {
-      auto& u = o.AddComponent<UiRect>();
-      u.anchorMin = aMin;
-      u.anchorMax = aMax;
-      u.pivot = pivot;
-      u.anchoredPosition = pos;
-      u.sizeDelta = size;
-    };
     SceneObject& a = r.CreateObject("A");
-    rect(a, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {200, 100});
+    Rect(a, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {200, 100});
     SceneObject& b = r.CreateObject("B");
-    rect(b, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 60});
+    Rect(b, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 60});
     SceneObject& group = r.CreateObject("Group", &a);
     SceneObject& badge = r.CreateObject("Badge", &group);
-    rect(badge, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20});
-    UiRect& br = *badge.GetComponent<UiRect>();
+    UiRect& br = Rect(badge, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20});
     EXPECT_EQ(br.ScreenRect().max, aCorner);  // searched once before the change
     c.change(r, a, b, group, badge);
     EXPECT_EQ(br.ScreenRect().max, c.corner);
