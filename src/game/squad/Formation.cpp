@@ -1,6 +1,8 @@
 #include "game/squad/Formation.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "game/StoreKeys.h"
@@ -9,6 +11,16 @@
 #include "platform/ui/TextLabel.h"
 
 namespace game {
+
+namespace {
+
+bool SameBits(platform::Vec3 a, platform::Vec3 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
+}  // namespace
 
 void Formation::OnStart() {
   Slot<Formation>() = this;
@@ -71,7 +83,10 @@ void Formation::FermatSpiralPlacement() {
     if (i + kAhead < count) squad.Child(static_cast<int>(i + kAhead))->PrefetchPlacement();
     platform::SceneObject* child = squad.Child(static_cast<int>(i));
     platform::Vec3 old = child->LocalPosition();
-    child->SetLocalPosition(old + (slots_[i] - old) * 0.04f);
+    platform::Vec3 next = old + (slots_[i] - old) * 0.04f;
+    // A runner that has glided as close to its slot as floats get stays where it is: writing the
+    // same bits again would only tell its caches (and its children's) that it moved.
+    if (!SameBits(next, old)) child->SetLocalPosition(next);
   }
 }
 

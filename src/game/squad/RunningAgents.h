@@ -19,28 +19,34 @@ class RunningPlayer;
 
 class RunningAgents : public platform::Behaviour {
   SQ_COMPONENT(RunningAgents)
+  // What every runner reads in every frame comes first, in the cache line after the base's: a big
+  // squad's behaviours are out of the cache when the frame reaches them, and each line costs.
+  // The runtime's Instance slot of the leader, looked up once: it lives as long as the runtime.
+  platform::Ref<RunningPlayer>* leaderSlot_ = nullptr;
+
  public:
   platform::Ref<DragController> _dragController;
   platform::Ref<platform::SceneObject> endPoint;
   int oneTimeUsage1 = 0;
-  bool oneTimeUsage3 = false;
   int oneTimeusage4 = 0;
-  platform::Ref<platform::NavAgent> agent;
-  platform::Ref<platform::AnimationController> anim;
-  platform::Ref<platform::SceneObject> giant;
+  bool oneTimeUsage3 = false;
   bool isFighting = false;
-  bool isTriggered = false;
   bool isLaunched = false;
   bool isKilled = false;
   bool isAttackingArrowTower = false;
   bool isRunning = false;
+  bool towerBroken = false;
+  // The rest is read on the way into or out of an encounter.
+  bool isTriggered = false;
+  platform::Ref<platform::NavAgent> agent;
+  platform::Ref<platform::AnimationController> anim;
+  platform::Ref<platform::SceneObject> giant;
   platform::Ref<AgentLauncher> _agentLauncher;
   platform::Ref<platform::SceneObject> originalAgent;
   platform::Ref<platform::SceneObject> originalAgent2;
   platform::Ref<platform::SceneObject> tempAgentToLaunch;
   platform::Ref<platform::AnimationController> animAgentToLaunch;
   bool isBreakingTower = false;
-  bool towerBroken = false;
   platform::Ref<platform::SceneObject> playerDieParticle;
   platform::Ref<platform::SceneObject> playerGroundSplash;
   platform::Ref<platform::SceneObject> towerPos;
@@ -59,9 +65,6 @@ class RunningAgents : public platform::Behaviour {
   void DestroyObject() { RT().Destroy(&Owner()); }
   void SetAnim(const char* parameter, bool value);
   void RestartAgent();
-
-  // The runtime's Instance slot of the leader, looked up once: it lives as long as the runtime.
-  platform::Ref<RunningPlayer>* leaderSlot_ = nullptr;
 };
 
 }  // namespace game
