@@ -56,7 +56,9 @@ void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
 // ---- the frame ----
 
 // Each behaviour and its object live apart on the heap, and a large squad's no longer fit in the
-// cache: ask for them some calls ahead, the behaviour first and its object once that is in.
+// cache: ask for them some calls ahead, the behaviour first and its object once that is in. Of a
+// behaviour, the base's line and the next one: a class that runs in large numbers keeps what its
+// frame hook reads first (see Behaviour), and a line more per behaviour only crowds the loads.
 // Always inlined: out of line, the compiler takes a function that only prefetches for one with
 // no effect and drops the call.
 [[gnu::always_inline]] inline void Runtime::PrefetchAhead(const HookList& list, size_t i, size_t n) {
@@ -66,7 +68,6 @@ void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
       const char* p = reinterpret_cast<const char*>(b);
       __builtin_prefetch(p);
       __builtin_prefetch(p + 64);
-      __builtin_prefetch(p + 128);
     }
   if (i + kObjectAhead < n && list.on[i + kObjectAhead])
     if (const Behaviour* b = list.items[i + kObjectAhead])
