@@ -1,5 +1,7 @@
 #include "game/squad/RunningAgents.h"
 
+#include <typeinfo>
+
 #include "game/StoreKeys.h"
 #include "game/control/DragController.h"
 #include "game/control/RunningPlayer.h"
@@ -35,7 +37,53 @@ void RunningAgents::RestartAgent() {
   agent->SetEnabled(true);
 }
 
+namespace {
+
+bool SameRef(const platform::RefBase& a, const platform::RefBase& b) {
+  return a.GetRegistry() == b.GetRegistry() && a.GetHandle() == b.GetHandle();
+}
+
+}  // namespace
+
 void RunningAgents::OnFrame() {
+  Outside outside;
+  Frame(outside);
+}
+
+platform::FrameRunner RunningAgents::GetFrameRunner() const {
+  return typeid(*this) == typeid(RunningAgents) ? &RunningAgents::RunFrames : nullptr;
+}
+
+void RunningAgents::RunFrames(platform::FrameRun& run) {
+  Outside outside;
+  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside);
+}
+
+// A runner that only runs toward the end point reads the leader's flags, the drag controller and
+// the end point, and changes nothing any of them depends on: the next runner can take them as
+// they were. Any other runner takes the whole frame below, and the one after reads them anew.
+void RunningAgents::Frame(Outside& outside) {
+  if (!outside.taken) {
+    RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
+    outside.leaderQuiet = !leader || (!leader->isFightingFininished && !leader->isAttackingTower &&
+                                      !leader->towerFightFinished && !leader->isFinding);
+    outside.drag = _dragController;
+    outside.dragController = _dragController.Get();
+    outside.end = endPoint;
+    outside.endObject = endPoint.Get();
+    outside.taken = true;
+  }
+  if (outside.leaderQuiet && oneTimeUsage3 && isRunning && !(isKilled && !isLaunched) &&
+      SameRef(_dragController, outside.drag) && SameRef(endPoint, outside.end) && outside.dragController &&
+      outside.dragController->isRunning) {
+    if (outside.endObject) Owner().LookAt(outside.endObject->Position());
+    return;
+  }
+  FullFrame();
+  outside.taken = false;
+}
+
+void RunningAgents::FullFrame() {
   // What RunningPlayer::Instance reads, without finding the slot again for every runner.
   RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
 

@@ -54,6 +54,7 @@ class RunningAgents : public platform::Behaviour {
 
   void OnStart() override;
   void OnFrame() override;
+  platform::FrameRunner GetFrameRunner() const override;
   void OnContactEnter(platform::SceneObject& other) override;
   void ResetAgentSpeed();
   void Reflect(platform::Fields& f) override;
@@ -65,6 +66,19 @@ class RunningAgents : public platform::Behaviour {
   void DestroyObject() { RT().Destroy(&Owner()); }
   void SetAnim(const char* parameter, bool value);
   void RestartAgent();
+
+  // What a runner's frame reads outside itself, read once for the runners that come one after
+  // another in the frame loop, and read again after any runner did more than run.
+  struct Outside {
+    bool taken = false;
+    bool leaderQuiet = false;     // no leader, or none of the flags a runner reacts to raised
+    platform::RefBase drag, end;  // the refs the two below were resolved from
+    DragController* dragController = nullptr;
+    platform::SceneObject* endObject = nullptr;
+  };
+  static void RunFrames(platform::FrameRun& run);
+  void Frame(Outside& outside);
+  void FullFrame();
 };
 
 }  // namespace game

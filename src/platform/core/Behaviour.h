@@ -49,6 +49,14 @@ class Behaviour : public Component {
   virtual void OnPointerDrag(Vec2 screen) { (void)screen; }
   virtual void OnPointerUp(Vec2 screen) { (void)screen; }
 
+  // A class that runs in large numbers (a squad's runners) may give the frame loop a function
+  // that calls the frame hooks of consecutive listed behaviours of the class itself, so that what
+  // they all read is read once (see FrameRun). Asked once, when the behaviour is attached; a
+  // class returns it for its own exact type only, or a derived class's own OnFrame is bypassed.
+  // The frame loop reads a behaviour's first two cache lines ahead of the call: such a class
+  // keeps the fields its frame hook reads first.
+  virtual FrameRunner GetFrameRunner() const { return nullptr; }
+
  protected:
   Behaviour() { isBehaviour_ = true; }
   Behaviour(const Behaviour& o) : Component(o) {}

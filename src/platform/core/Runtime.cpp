@@ -238,10 +238,12 @@ void Runtime::CompactHooks(HookList& list, size_t Behaviour::*index) {
     if (Behaviour* b = list.items[i]) {
       b->*index = w;
       list.on[w] = list.on[i];
+      list.runners[w] = list.runners[i];
       list.items[w++] = b;
     }
   list.items.resize(w);
   list.on.resize(w);
+  list.runners.resize(w);
   list.holes = 0;
 }
 
@@ -420,6 +422,7 @@ void Runtime::ListHook(HookList& list, Behaviour& b, size_t Behaviour::*index) {
   b.*index = list.items.size();
   list.items.push_back(&b);
   list.on.push_back(b.IsActiveAndEnabled() ? 1 : 0);
+  list.runners.push_back(index == &Behaviour::frameIndex_ ? b.GetFrameRunner() : nullptr);
 }
 
 void Runtime::HookStateChanged(Behaviour& b) {
@@ -523,6 +526,7 @@ bool Runtime::Validate(std::string* why) const {
     if (b && b->frameIndex_ != i) return fail("frame hook index out of date");
     if (frameHooks_.on[i] != (b && b->IsActiveAndEnabled() ? 1 : 0))
       return fail("frame hook state out of date");
+    if (b && frameHooks_.runners[i] != b->GetFrameRunner()) return fail("frame hook runner out of date");
   }
   for (size_t i = 0; i < stepHooks_.items.size(); ++i) {
     Behaviour* b = stepHooks_.items[i];

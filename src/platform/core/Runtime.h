@@ -45,6 +45,10 @@ struct AppSettings;
 
 using SceneBuilder = std::function<void(Runtime&)>;
 
+class FrameRun;
+// Runs the frame hooks of a run of behaviours of one class; see Behaviour::GetFrameRunner.
+using FrameRunner = void (*)(FrameRun& run);
+
 struct ScreenSize {
   int width = 450;
   int height = 800;
@@ -225,11 +229,17 @@ class Runtime {
   // read that dense array and go to the behaviour only when it may run. Most of a long level's
   // behaviours wait on inactive objects, and reading each of them every frame to skip it cost
   // two cache misses apiece.
+  // `runners` holds, by place, the class's runner of frame hooks (null for most): the frame loop
+  // hands the runs of one class that come one after another to it (see FrameRun).
   struct HookList {
     std::vector<Behaviour*> items;
     std::vector<uint8_t> on;
+    std::vector<FrameRunner> runners;
     size_t holes = 0;
   };
+  friend class FrameRun;
+  // The next behaviour of the run that may be called now, with the frame loop's checks.
+  Behaviour* NextInRun(FrameRun& run);
   static void DropHook(HookList& list, size_t i) {
     list.items[i] = nullptr;
     list.on[i] = 0;
@@ -241,7 +251,7 @@ class Runtime {
   static void CompactHooks(HookList& list, size_t Behaviour::*index);
   static inline void PrefetchAhead(const HookList& list, size_t i, size_t n);
   static inline void SkippedHook(const HookList& list, size_t i);
-  template <class Call>
+  template <bool kRuns, class Call>
   inline void CallHooks(HookList& list, uint8_t emptyFlag, Call call);
   // A LookAt's inputs, kept apart from the objects so that a squad's turns are worked out
   // together; `obj` is null once the turn was worked out early, replaced or its object went.
@@ -329,6 +339,28 @@ class Runtime {
   std::unique_ptr<AdService> ads_;
   std::unique_ptr<UrlOpener> urls_;
   std::unique_ptr<AppSettings> settings_;
+};
+
+// A run of consecutive entries of the frame loop whose class has a runner. The runner calls Next()
+// until it returns null and calls each behaviour's frame hook in between: the same behaviours, in
+// the same order and with the same checks at the moment of each call, as the loop would call.
+class FrameRun {
+ public:
+  template <class T>
+  T* Next() {
+    return static_cast<T*>(rt_.NextInRun(*this));
+  }
+
+ private:
+  friend class Runtime;
+  FrameRun(Runtime& rt, size_t at, size_t n, FrameRunner runner) : rt_(rt), at_(at), n_(n), runner_(runner) {}
+  Runtime& rt_;
+  size_t at_;  // the next place to look at
+  size_t n_;   // where the loop ends
+  FrameRunner runner_;
+  Behaviour* last_ = nullptr;  // the one handed out last, and its place
+  size_t lastAt_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace platform

@@ -84,8 +84,9 @@ inline void Runtime::SkippedHook(const HookList& list, size_t i) {
 
 // One hook of every behaviour listed for it, in list order. Behaviours added during the loop
 // wait for the next one. After a call the entry is null when the behaviour destroyed itself;
-// the flag can only be the empty hook's.
-template <class Call>
+// the flag can only be the empty hook's. With kRuns, a class's runner takes over each run of its
+// behaviours and hands the loop back the place after it.
+template <bool kRuns, class Call>
 [[gnu::always_inline]] inline void Runtime::CallHooks(HookList& list, uint8_t emptyFlag, Call call) {
   const size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
@@ -93,12 +94,54 @@ template <class Call>
       SkippedHook(list, i);
       continue;
     }
+    if constexpr (kRuns) {
+      if (FrameRunner runner = list.runners[i]) {
+        FrameRun run(*this, i, n, runner);
+        runner(run);
+        SQ_ASSERT(run.ended_ && "a frame runner calls Next() until it returns null");
+        // Where the run stopped: the next entry of another class, or the end.
+        i = run.at_ - 1;
+        continue;
+      }
+    }
     PrefetchAhead(list, i, n);
     Behaviour* b = list.items[i];
     if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
     call(*b);
     if (list.items[i] == b && (b->emptyHooks_ & emptyFlag)) DropHook(list, i);
   }
+}
+
+// The loop's steps for one entry, as above, until an entry of another class. The check after a
+// call is made when the runner asks for the next one.
+Behaviour* Runtime::NextInRun(FrameRun& run) {
+  HookList& list = frameHooks_;
+  if (run.last_) {
+    if (list.items[run.lastAt_] == run.last_ && (run.last_->emptyHooks_ & Behaviour::kEmptyFrame))
+      DropHook(list, run.lastAt_);
+    run.last_ = nullptr;
+  }
+  for (size_t i = run.at_; i < run.n_; ++i) {
+    if (!list.on[i]) {
+      SkippedHook(list, i);
+      continue;
+    }
+    if (list.runners[i] != run.runner_) {
+      run.at_ = i;
+      run.ended_ = true;
+      return nullptr;
+    }
+    PrefetchAhead(list, i, run.n_);
+    Behaviour* b = list.items[i];
+    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    run.last_ = b;
+    run.lastAt_ = i;
+    run.at_ = i + 1;
+    return b;
+  }
+  run.at_ = run.n_;
+  run.ended_ = true;
+  return nullptr;
 }
 
 void Runtime::Frame(double realSeconds) {
@@ -125,7 +168,7 @@ void Runtime::Frame(double realSeconds) {
   for (auto& s : extraSystems_) s->InputStep();
 
   RunPendingStarts();
-  CallHooks(frameHooks_, Behaviour::kEmptyFrame, [](Behaviour& b) { b.OnFrame(); });
+  CallHooks<true>(frameHooks_, Behaviour::kEmptyFrame, [](Behaviour& b) { b.OnFrame(); });
   ResolveTurns();
 
   scheduler_.Advance(deltaTime_, frameCount_);
@@ -202,7 +245,7 @@ void Runtime::ResolveTurns() {
 void Runtime::RunPhysicsStep() {
   RunPendingStarts();
   inPhysicsStep_ = true;
-  CallHooks(stepHooks_, Behaviour::kEmptyStep, [](Behaviour& b) { b.OnPhysicsStep(); });
+  CallHooks<false>(stepHooks_, Behaviour::kEmptyStep, [](Behaviour& b) { b.OnPhysicsStep(); });
   physics_->PhysicsStep(stepDuration_);
   navigation_->PhysicsStep(stepDuration_);
   for (auto& s : extraSystems_) s->PhysicsStep(stepDuration_);

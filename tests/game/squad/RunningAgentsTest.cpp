@@ -1,3 +1,7 @@
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "GameFixture.h"
 #include "game/encounters/FormationForEnemy.h"
 #include "game/ranged/AgentLauncher.h"
@@ -134,4 +138,77 @@ TEST(RunningAgents, TheChargeRunsAtTheEnemySquadForThreeSecondsThenParks) {
   g.Frames(10);
   EXPECT_NEAR(Runner(g, 0).agent->speed, 0.01f, 1e-6) << "parked after 3 s";
   EXPECT_FALSE(Runner(g, 0).agent->HasPath());
+}
+
+namespace {
+
+// A runner whose frame the loop calls one at a time: what the squad's runs must match.
+class SoloRunner : public game::RunningAgents {};
+
+// A squad built by hand, of runners of class R, through the states a run goes through.
+template <class R>
+std::vector<uint32_t> SquadThroughARun() {
+  platform::Runtime rt;
+  SceneObject& leader = rt.CreateObject("Leader");
+  auto& player = leader.AddComponent<game::RunningPlayer>();
+  auto& drag = rt.CreateObject("Drag").AddComponent<game::DragController>();
+  SceneObject& end = rt.CreateObject("End");
+  end.SetPosition({3, 0, 200});
+  SceneObject& otherEnd = rt.CreateObject("OtherEnd");
+  otherEnd.SetPosition({-40, 0, 150});
+  SceneObject& squad = rt.CreateObject("Squad", &leader);
+  std::vector<R*> runners;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& o = rt.CreateObject("Runner", &squad);
+    o.SetLocalPosition({0.3f * static_cast<float>(i % 6) - 1, 0, -0.4f * static_cast<float>(i)});
+    R& r = o.AddComponent<R>();
+    r._dragController = &drag;
+    // Every seventh heads elsewhere: the runs go on past it.
+    r.endPoint = i % 7 == 3 ? &otherEnd : &end;
+    runners.push_back(&r);
+  }
+  std::vector<uint32_t> bits;
+  auto frame = [&] {
+    leader.Translate({0.05f, 0, 0.15f});
+    rt.Frame(1.0 / 60);
+    for (R* r : runners) {
+      platform::Quat q = r->Owner().LocalRotation();
+      for (float v : {q.x, q.y, q.z, q.w}) bits.push_back(std::bit_cast<uint32_t>(v));
+      bits.push_back(static_cast<uint32_t>(r->isRunning) | static_cast<uint32_t>(r->oneTimeUsage3) << 1 |
+                     static_cast<uint32_t>(r->isAttackingArrowTower) << 2 |
+                     static_cast<uint32_t>(r->towerBroken) << 3 | static_cast<uint32_t>(r->isLaunched) << 4 |
+                     static_cast<uint32_t>(r->oneTimeusage4) << 5);
+    }
+  };
+  for (int n = 0; n < 3; ++n) frame();  // parked
+  drag.isRunning = true;
+  for (int n = 0; n < 5; ++n) frame();  // running
+  runners[12]->isKilled = true;         // thrown in the middle of the squad
+  player.isAttackingTower = true;       // storming a tower
+  for (int n = 0; n < 3; ++n) frame();
+  player.isAttackingTower = false;
+  runners[20]->oneTimeUsage3 = false;  // parks again once
+  runners[21]->endPoint = &end;
+  for (int n = 0; n < 3; ++n) frame();
+  player.towerFightFinished = true;
+  for (int n = 0; n < 2; ++n) frame();
+  player.towerFightFinished = false;
+  player.isFightingFininished = true;
+  for (int n = 0; n < 4; ++n) frame();
+  return bits;
+}
+
+}  // namespace
+
+// The squad's runners run from one place, with what they all read outside themselves read once:
+// the very same turns and flags as each runner's frame called on its own.
+TEST(RunningAgents, TheSquadsRunsDoWhatEachRunnersFrameDoes) {
+  platform::Runtime rt;
+  SceneObject& o = rt.CreateObject("O");
+  EXPECT_NE(o.AddComponent<game::RunningAgents>().GetFrameRunner(), nullptr);
+  EXPECT_EQ(o.AddComponent<SoloRunner>().GetFrameRunner(), nullptr);
+  std::vector<uint32_t> solo = SquadThroughARun<SoloRunner>();
+  std::vector<uint32_t> runs = SquadThroughARun<game::RunningAgents>();
+  ASSERT_EQ(solo.size(), runs.size());
+  for (size_t i = 0; i < solo.size(); ++i) ASSERT_EQ(solo[i], runs[i]) << "value " << i;
 }

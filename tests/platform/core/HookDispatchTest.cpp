@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -46,6 +47,27 @@ class FrameOnly : public Behaviour {
  public:
   Lines* journal = nullptr;
   void OnFrame() override { journal->push_back(Owner().Name() + ".frameOnly"); }
+};
+
+// Hooked, whose frame hooks the loop hands over in runs; counts the runs it was given.
+class Ran : public Hooked {
+  SQ_COMPONENT(Ran)
+ public:
+  static inline int runs = 0;
+  FrameRunner GetFrameRunner() const override { return typeid(*this) == typeid(Ran) ? &Run : nullptr; }
+
+ private:
+  static void Run(FrameRun& run) {
+    ++runs;
+    while (Ran* r = run.Next<Ran>()) r->OnFrame();
+  }
+};
+
+// Derived from one with a runner, with a frame hook of its own: the loop calls that one.
+class RanDerived : public Ran {
+  SQ_COMPONENT(RanDerived)
+ public:
+  void OnFrame() override { journal->push_back(label + ".derivedFrame"); }
 };
 
 // Declares nothing of its own: what its class leaves empty is unknown until a hook runs.
@@ -120,8 +142,8 @@ struct FrameChange {
   Lines nextFrame;
 };
 
-TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
-  const std::vector<FrameChange> cases = {
+std::vector<FrameChange> FrameChanges() {
+  return {
       {"destroy a later one at once",
        [](Runtime& r, SceneObject&, SceneObject&, SceneObject& after, Hooked&) {
          r.DestroyImmediate(&after);
@@ -167,15 +189,27 @@ TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
        },
        {"before.frame", "x.frame", "after.frame"},
        {"before.frame", "x.frame", "after.frame"}},
+      {"switch on a later one that never started",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject& after, Hooked&) {
+         after.FindChild("sleeper")->SetActive(true);
+       },
+       {"before.frame", "x.frame", "after.frame"},
+       {"before.frame", "x.frame", "after.frame", "sleeper.frame"}},
   };
-  for (const FrameChange& c : cases) {
-    SCOPED_TRACE(c.name);
+}
+
+// The five hooked behaviours of the cases above (before, x, after, sleeper, late), 'h' Hooked or
+// 'r' Ran, in creation order.
+void RunFrameChanges(const char* layout, int runsPerFrame) {
+  for (const FrameChange& c : FrameChanges()) {
+    SCOPED_TRACE(std::string(layout) + ": " + c.name);
     Runtime r;
     Lines j;
+    int made = 0;
     auto add = [&](SceneObject& o, const char* label) -> Hooked& {
       // Plain behaviours between the hooked ones leave the loop on the first frame.
       o.AddComponent<Plain>();
-      auto& h = o.AddComponent<Hooked>();
+      Hooked& h = layout[made++] == 'r' ? o.AddComponent<Ran>() : o.AddComponent<Hooked>();
       h.journal = &j;
       h.label = label;
       return h;
@@ -186,6 +220,10 @@ TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
     Hooked& hx = add(x, "x");
     SceneObject& after = r.CreateObject("after");
     add(after, "after");
+    // Off from the start: it has never started.
+    SceneObject& sleeper = r.CreateObject("sleeper", &after);
+    sleeper.SetActive(false);
+    add(sleeper, "sleeper");
     Hooked& late = add(r.CreateObject("late", &r.CreateObject("shelf")), "late");
     r.Frame(0.02);  // all start; the plain ones leave
     late.SetEnabled(false);
@@ -197,14 +235,75 @@ TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
     };
     j.clear();
     r.SetTimeScale(0);  // frames only: no physics step in the journal
+    Ran::runs = 0;
     r.Frame(0.02);
     EXPECT_EQ(j, c.thisFrame);
+    if (runsPerFrame >= 0) {
+      EXPECT_EQ(Ran::runs, runsPerFrame);
+    }
     j.clear();
     r.Frame(0.02);
     EXPECT_EQ(j, c.nextFrame);
     std::string why;
     EXPECT_TRUE(r.Validate(&why)) << why;
   }
+}
+
+TEST_F(HookDispatch, ChangesMadeDuringTheFrameLoop) {
+  RunFrameChanges("hhhhh", 0);
+}
+
+// A class's runner calls what the loop would call, in the same order, with the same checks, while
+// the same changes are made during the runs.
+TEST_F(HookDispatch, RunsOfOneClassCallWhatTheLoopWouldCall) {
+  RunFrameChanges("rrrrr", 1);
+  // Split by one of another class; a run of one; the changing one in a run or alone. How many
+  // runs a frame with changes has depends on the change: counted only for one run.
+  RunFrameChanges("rhrrr", -1);
+  RunFrameChanges("hrhhh", -1);
+  RunFrameChanges("rrhrr", -1);
+  RunFrameChanges("hhrrr", -1);
+  RunFrameChanges("rrrhr", -1);
+}
+
+TEST_F(HookDispatch, RunsStopAtOtherClassesAndSkipWhatCannotRun) {
+  std::vector<Ran*> ran;
+  for (int i = 0; i < 6; ++i) {
+    auto& r = rt.CreateObject("R" + std::to_string(i)).AddComponent<Ran>();
+    r.journal = &journal;
+    r.label = "r" + std::to_string(i);
+    ran.push_back(&r);
+    if (i == 2) AddHooked(rt.CreateObject("H"), "h");
+    if (i == 3) {
+      auto& d = rt.CreateObject("D").AddComponent<RanDerived>();
+      d.journal = &journal;
+      d.label = "d";
+    }
+  }
+  ran[1]->SetEnabled(false);
+  ran[4]->Owner().SetActive(false);
+  rt.SetTimeScale(0);
+  Lines want = {"r0.frame", "r2.frame", "h.frame", "r3.frame", "d.derivedFrame", "r5.frame"};
+  Ran::runs = 0;
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(Ran::runs, 3) << "r0-r2, r3, r5";
+  // Many leave; the compacted list keeps each entry's runner.
+  std::vector<SceneObject*> gone;
+  for (int i = 0; i < 150; ++i) {
+    SceneObject& o = rt.CreateObject("G" + std::to_string(i));
+    o.AddComponent<Ran>().journal = &journal;
+    gone.push_back(&o);
+  }
+  AddHooked(rt.CreateObject("Last"), "last");
+  for (SceneObject* o : gone) rt.Destroy(o);
+  ran[1]->SetEnabled(true);
+  want = {"r0.frame", "r1.frame", "r2.frame", "h.frame", "r3.frame", "d.derivedFrame", "r5.frame"};
+  Frame();
+  want.push_back("last.frame");
+  Ran::runs = 0;
+  EXPECT_EQ(Frame(), want);
+  EXPECT_EQ(Ran::runs, 3);
+  EXPECT_EQ(rt.FrameHookCount(), 9u);
 }
 
 TEST_F(HookDispatch, ListsCompactedAfterManyLeaveKeepOrderAndIndices) {
