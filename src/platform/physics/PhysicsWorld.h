@@ -185,6 +185,8 @@ class PhysicsWorld : public Subsystem {
   // Which of moving_ and still_ an entry goes to, as one number.
   static uint32_t ListOf(uint32_t layer, bool isStatic) { return layer * 2 + (isStatic ? 1 : 0); }
   static uint32_t ListOf(const SweepEntry& e) { return ListOf(e.layer, e.isStatic != 0); }
+  // Every few steps: the axis along which the sweep meets the fewest pairs, for the next.
+  void ChooseAxis();
   void FindPairs();
   // Pairs of `a` with each of `run`, all overlapping it along the sweep axis.
   void ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count);
@@ -226,7 +228,6 @@ class PhysicsWorld : public Subsystem {
   uint32_t versionOfParent_ = 0;
 
   int axis_ = 2;
-  int nextAxis_ = 2;
   bool axisChanged_ = true;
   std::vector<SweepEntry> keys_;   // by slot
   std::vector<uint32_t> serials_;  // by slot: the slot's serial, packed for the diff
