@@ -18,10 +18,6 @@ namespace {
 // step to the next instead of ending and beginning again.
 constexpr float kRestingOverlap = 0.002f;
 
-float Axis(Vec3 v, int i) {
-  return i == 0 ? v.x : (i == 1 ? v.y : v.z);
-}
-
 std::string Describe(const Vec3& v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
@@ -527,7 +523,6 @@ void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
   cachedParent_ = nullptr;
   versionParent_ = nullptr;
-  size_t live = 0;
   // Only volumes switched on now or live at the last step can be live or need marking not
   // live: the many that wait switched off (whole encounters ahead on the track) are not read.
   refresh_.clear();
@@ -536,6 +531,32 @@ void PhysicsWorld::RefreshVolumes() {
       refresh_.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
     liveBits_[w] = 0;
   }
+  // The sweep axis is known for the whole pass: each instance picks its coordinates directly.
+  size_t live = axis_ == 0 ? RefreshAlong<0>() : (axis_ == 1 ? RefreshAlong<1>() : RefreshAlong<2>());
+  liveCount_ = live;
+  stats_.liveVolumes = static_cast<int>(live);
+  stats_.sweepAxis = axis_;
+}
+
+namespace {
+
+template <int A>
+float Along(Vec3 v) {
+  if constexpr (A == 0)
+    return v.x;
+  else if constexpr (A == 1)
+    return v.y;
+  else
+    return v.z;
+}
+
+}  // namespace
+
+template <int A>
+size_t PhysicsWorld::RefreshAlong() {
+  // This step sweeps along the axis chosen before; the other two in x, y, z order.
+  constexpr int kAcross0 = A == 0 ? 1 : 0, kAcross1 = A == 2 ? 1 : 2;
+  size_t live = 0;
   const size_t count = refresh_.size();
   for (size_t at = 0; at < count; ++at) {
     // The volumes and their objects lie scattered on the heap: ask for the ones a few slots on
@@ -561,21 +582,17 @@ void PhysicsWorld::RefreshVolumes() {
                  s.layer == layerBefore;
     ++live;
     stats_.staticVolumes += s.isStatic ? 1 : 0;
-    // This step sweeps along the axis chosen before.
-    const int across0 = axis_ == 0 ? 1 : 0, across1 = axis_ == 2 ? 1 : 2;
-    key = {Axis(box.min, axis_),
-           Axis(box.max, axis_),
+    key = {Along<A>(box.min),
+           Along<A>(box.max),
            i,
            static_cast<uint8_t>(s.isStatic ? 1 : 0),
            static_cast<uint8_t>(s.layer),
            1,
            0,
-           {Axis(box.min, across0), Axis(box.min, across1)},
-           {Axis(box.max, across0), Axis(box.max, across1)}};
+           {Along<kAcross0>(box.min), Along<kAcross1>(box.min)},
+           {Along<kAcross0>(box.max), Along<kAcross1>(box.max)}};
   }
-  liveCount_ = live;
-  stats_.liveVolumes = static_cast<int>(live);
-  stats_.sweepAxis = axis_;
+  return live;
 }
 
 void PhysicsWorld::SortAndSplit() {

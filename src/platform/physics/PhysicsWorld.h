@@ -174,6 +174,9 @@ class PhysicsWorld : public Subsystem {
   void IntegrateBodies(float dt);
   void Integrate(Body& b, float dt);
   void RefreshVolumes();
+  // The refresh's pass over the volumes for sweep axis A; the number found live.
+  template <int A>
+  size_t RefreshAlong();
   // True when the world shape changed. Inlined into the refresh loop so that what it writes
   // is read back from registers, not from stores still in flight.
   [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s, Aabb& box);
