@@ -462,7 +462,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   return moved || reshaped;
 }
 
-bool PhysicsWorld::ShapeHolds(VolumeSlot& s) {
+bool PhysicsWorld::ShapeHolds(const VolumeSlot& s, uint32_t* parentVersionOut) {
   const TriggerVolume& v = *s.volume;
   const SceneObject& o = *s.owner;
   const SceneObject* parent = o.Parent();
@@ -474,21 +474,25 @@ bool PhysicsWorld::ShapeHolds(VolumeSlot& s) {
     }
     parentVersion = versionOfParent_;
   }
-  bool holds = s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
-               s.parentVersion == parentVersion && s.kindMadeFrom == static_cast<int>(v.shape) &&
-               s.centerMadeFrom == v.center && s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius &&
-               s.heightMadeFrom == v.height;
-  if (holds) return true;
+  *parentVersionOut = parentVersion;
+  return s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
+         s.parentVersion == parentVersion && s.kindMadeFrom == static_cast<int>(v.shape) &&
+         s.centerMadeFrom == v.center && s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius &&
+         s.heightMadeFrom == v.height;
+}
+
+void PhysicsWorld::KeepMadeFrom(VolumeSlot& s, uint32_t parentVersion) {
+  const TriggerVolume& v = *s.volume;
+  const SceneObject& o = *s.owner;
   s.placed = true;
   s.localVersion = o.LocalTransformVersion();
-  s.parent = parent;
+  s.parent = o.Parent();
   s.parentVersion = parentVersion;
   s.kindMadeFrom = static_cast<int>(v.shape);
   s.centerMadeFrom = v.center;
   s.sizeMadeFrom = v.size;
   s.radiusMadeFrom = v.radius;
   s.heightMadeFrom = v.height;
-  return false;
 }
 
 void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
@@ -576,7 +580,17 @@ size_t PhysicsWorld::RefreshAlong() {
     s.layer = layer >= 0 && layer < kLayerCount ? layer : LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
     Aabb& box = bounds_[i].box;
-    bool changed = !ShapeHolds(s) && ComputeShape(s, box);
+    uint32_t parentVersion;
+    bool changed = false;
+    if (!ShapeHolds(s, &parentVersion)) {
+      changed = ComputeShape(s, box);
+      // A volume that moved is made again at the next step whatever it is made from then: what
+      // it was made from is kept only once it holds still, when the next step may skip it.
+      if (changed)
+        s.placed = false;
+      else
+        KeepMadeFrom(s, parentVersion);
+    }
     // A volume that was not live at the last step gets its first test now.
     s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
                  s.layer == layerBefore;

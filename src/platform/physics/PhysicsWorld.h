@@ -103,8 +103,8 @@ class PhysicsWorld : public Subsystem {
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
     bool sideAxes = true;       // shape.axis[0] and [2] were made from it too (a capsule's are not)
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
-    // What the shape was last made from: while the placement versions and the volume's own
-    // fields hold, the shape holds too and is not made again.
+    // What the shape was last made from, kept once it held still: while the placement versions
+    // and the volume's own fields hold, the shape holds too and is not made again.
     bool placed = false;
     uint32_t localVersion = 0;
     uint32_t parentVersion = 0;
@@ -180,8 +180,11 @@ class PhysicsWorld : public Subsystem {
   // True when the world shape changed. Inlined into the refresh loop so that what it writes
   // is read back from registers, not from stores still in flight.
   [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s, Aabb& box);
-  // True when nothing the shape is made from changed since it was last made.
-  [[gnu::always_inline]] inline bool ShapeHolds(VolumeSlot& s);
+  // True when nothing the shape is made from changed since it was last kept; gives the parent's
+  // world version of the moment.
+  [[gnu::always_inline]] inline bool ShapeHolds(const VolumeSlot& s, uint32_t* parentVersion);
+  // Keeps what the shape was made from, for ShapeHolds.
+  [[gnu::always_inline]] inline void KeepMadeFrom(VolumeSlot& s, uint32_t parentVersion);
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   static void Prefetch(const VolumeSlot& s);
   void SortAndSplit();
