@@ -165,7 +165,8 @@ SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
 bool MiddleDeepInside(const SegmentInBox& s) {
   for (int i = 0; i < 3; ++i) {
     const float x = s.p[i] + s.d[i] * 0.5f;
-    const float margin = 1e-4f * (std::fabs(s.p[i]) + std::fabs(s.d[i]) + s.h[i]);
+    // The absolute part covers an axis the segment barely moves along (no cut is made there).
+    const float margin = 1e-4f * (std::fabs(s.p[i]) + std::fabs(s.d[i]) + s.h[i]) + 1e-12f;
     if (!(std::fabs(x) <= s.h[i] - margin)) return false;
   }
   return true;

@@ -59,6 +59,7 @@ TEST(Narrowphase, ACapsuleAgainstABoxGetsTheAnswerOfItsSegmentDistance) {
   int overlaps = 0, cases = 0;
   for (int n = 0; n < 400; ++n) {
     Vec3 half{pos(rng), pos(rng), pos(rng)};
+    if (n % 10 == 0) half = half * 1e-8f;  // specks
     Quat q = n % 3 ? Quat::Euler(ang(rng), ang(rng), ang(rng)) : Quat{};
     WorldShape box = MakeBox({u(rng), u(rng), u(rng)}, half, q);
     Vec3 dir = Vec3{u(rng), u(rng), u(rng)}.Normalized();
@@ -74,7 +75,7 @@ TEST(Narrowphase, ACapsuleAgainstABoxGetsTheAnswerOfItsSegmentDistance) {
         cap.kind = WorldShape::Kind::Capsule;
         cap.center = centre;
         cap.axis[1] = dir;
-        cap.halfSegment = n % 4 ? len(rng) : 0;
+        cap.halfSegment = n % 4 ? len(rng) : (n % 8 ? 0.0f : 1e-13f);
         cap.radius = r;
         Vec3 d = cap.axis[1] * cap.halfSegment;
         const bool expected = SegmentBoxDistSq(cap.center - d, cap.center + d, box, nullptr) <= r * r;
