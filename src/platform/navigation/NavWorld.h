@@ -15,6 +15,7 @@
 
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vec.h"
+#include "platform/navigation/SeparationPasses.h"
 #include "platform/navigation/WalkableArea.h"
 
 namespace platform {
@@ -78,10 +79,6 @@ class NavWorld : public Subsystem {
   // Over the step's agents; the widest radius and the bounds of their moved positions given.
   void Separate(float maxRadius, Vec2 lo, Vec2 hi);
   void ArriveByContact();
-  // Orders the step's pairs for the passes, then runs them.
-  void Schedule(size_t n);
-  void RunPasses(size_t n);
-  bool Push(uint32_t i, uint32_t j, float want, float shareI, float shareJ);
 
   // In attach order. A removed agent leaves a null hole, so removal is O(1) and keeps the
   // order; the holes are squeezed out once they are half the list.
@@ -116,16 +113,7 @@ class NavWorld : public Subsystem {
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;
-  struct Pair {
-    uint32_t i, j;
-    float want;            // the distance they must keep
-    float shareI, shareJ;  // how much of a correction each takes
-  };
-  // Four pairs of one wave, none sharing an agent, laid out lane by lane.
-  struct alignas(16) Quad {
-    uint32_t i[4], j[4];
-    float want[4], shareI[4], shareJ[4];
-  };
+  using Pair = SeparationPasses::Pair;
   // An agent's part of the pair search, stored in cell order.
   struct Sorted {
     Vec2 p;
@@ -133,12 +121,11 @@ class NavWorld : public Subsystem {
     uint32_t index;
   };
   std::vector<uint32_t> cellOf_, cellStart_, cellMovers_, cursor_;
-  std::vector<uint32_t> waveOf_, nextWave_, waveStart_;
-  std::vector<Quad> quads_;
   std::vector<Sorted> sorted_;
   std::vector<Pair> pairs_;  // storage; the first pairCount_ are this step's
   size_t pairCount_ = 0;
   std::span<Pair> Pairs() { return {pairs_.data(), pairCount_}; }
+  SeparationPasses passes_;
   std::vector<Vec2> outline_;
 };
 
