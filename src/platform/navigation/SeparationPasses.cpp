@@ -15,17 +15,26 @@ void SeparationPasses::Schedule(std::span<const Pair> pairs, size_t n) {
   // are independent: they go four at a time instead of one long chain through each agent.
   waveOf_.resize(pairs.size());
   nextWave_.assign(n, 0);
-  waveStart_.assign(1, 0);
+  waveStart_.assign(pairs.size() + 1, 0);
+  // Pairs come in runs with the same first agent: its wave stays in a register over the run
+  // instead of going round through memory at every pair.
+  uint32_t* next = nextWave_.data();
+  uint32_t first = ~0u, firstWave = 0, waves = 0;
   for (size_t k = 0; k < pairs.size(); ++k) {
     const Pair& pr = pairs[k];
-    const uint32_t w = std::max(nextWave_[pr.i], nextWave_[pr.j]);
+    if (pr.i != first) {
+      if (first != ~0u) next[first] = firstWave;
+      first = pr.i;
+      firstWave = next[first];
+    }
+    const uint32_t w = std::max(firstWave, next[pr.j]);
     waveOf_[k] = w;
-    nextWave_[pr.i] = nextWave_[pr.j] = w + 1;
-    if (w + 1 == waveStart_.size()) waveStart_.push_back(0);
+    firstWave = next[pr.j] = w + 1;
+    waves = std::max(waves, w + 1);
     ++waveStart_[w + 1];
   }
+  waveStart_.resize(waves + 1);
   // Each wave rounded up to whole quads; the spare lanes point at a still dummy agent n.
-  const size_t waves = waveStart_.size() - 1;
   for (size_t w = 0; w < waves; ++w) {
     const uint32_t size = waveStart_[w + 1];
     waveStart_[w + 1] = waveStart_[w] + ((size + 3) & ~3u);
