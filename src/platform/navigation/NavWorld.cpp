@@ -406,6 +406,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // Counting sort by cell; stable, so each cell lists its agents in attach order. What the
   // pair search reads is copied out in that order, so it walks one contiguous array.
   cellOf_.resize(n);
+  weights_.resize(n);
   cellStart_.assign(cells + 1, 0);
   cellMovers_.assign(cells, 0);
   sorted_.resize(n);
@@ -416,6 +417,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     cellOf_[i] = c;
     ++cellStart_[c + 1];
     cellMovers_[c] += live_[i].weight > 0 ? 1 : 0;
+    weights_[i] = live_[i].weight;
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
@@ -435,9 +437,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     Vec2 d = b.p - a.p;
     bool keep =
         !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
-    // Weights are 0 or 1, so each agent's share w / (wi + wj) is its weight, or a half.
-    const float half = total > 1 ? 0.5f : 1.0f;
-    pairs_[count] = {a.index, b.index, want, a.weight * half, b.weight * half};
+    pairs_[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
   auto reserve = [&](size_t more) {
@@ -484,7 +484,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
       }
     }
   pairCount_ = count;
-  passes_.Run(Pairs(), pos_, kSeparationPasses);
+  passes_.Run(Pairs(), weights_, pos_, kSeparationPasses);
 }
 
 }  // namespace platform

@@ -122,7 +122,8 @@ class NavWorld : public Subsystem {
   };
   std::vector<uint32_t> cellOf_, cellStart_, cellMovers_, cursor_;
   std::vector<Sorted> sorted_;
-  std::vector<Pair> pairs_;  // storage; the first pairCount_ are this step's
+  std::vector<float> weights_;  // each agent's, in step order
+  std::vector<Pair> pairs_;     // storage; the first pairCount_ are this step's
   size_t pairCount_ = 0;
   std::span<Pair> Pairs() { return {pairs_.data(), pairCount_}; }
   SeparationPasses passes_;

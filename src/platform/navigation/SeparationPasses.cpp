@@ -8,7 +8,7 @@
 
 namespace platform {
 
-void SeparationPasses::Schedule(std::span<const Pair> pairs, size_t n) {
+void SeparationPasses::Schedule(std::span<const Pair> pairs, std::span<const float> weights, size_t n) {
   // The passes must give each agent its corrections in pair order, but pairs with no agent in
   // common do not see each other. A pair's wave is one past the last wave of either agent's
   // earlier pairs, so running wave by wave keeps every agent's order, and the pairs of a wave
@@ -57,8 +57,11 @@ void SeparationPasses::Schedule(std::span<const Pair> pairs, size_t n) {
     q.i[l] = pr.i;
     q.j[l] = pr.j;
     q.want[l] = pr.want;
-    q.shareI[l] = pr.shareI;
-    q.shareJ[l] = pr.shareJ;
+    // Weights are 0 or 1, so each share w / (wi + wj) is the weight, or a half.
+    const float wi = weights[pr.i], wj = weights[pr.j];
+    const float half = wi + wj > 1 ? 0.5f : 1.0f;
+    q.shareI[l] = wi * half;
+    q.shareJ[l] = wj * half;
   }
 }
 
@@ -84,9 +87,10 @@ bool SeparationPasses::Push(std::vector<Vec2>& points, uint32_t i, uint32_t j, f
   return true;
 }
 
-void SeparationPasses::Run(std::span<const Pair> pairs, std::vector<Vec2>& points, int passes) {
+void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> weights,
+                           std::vector<Vec2>& points, int passes) {
   const size_t n = points.size();
-  Schedule(pairs, n);
+  Schedule(pairs, weights, n);
   // The dummy agent stands apart from itself at distance 0 with nothing to keep: it never
   // pushes and is written back unchanged.
   points.push_back({0, 0});

@@ -15,13 +15,14 @@ namespace platform {
 class SeparationPasses {
  public:
   struct Pair {
-    uint32_t i, j;         // indices into the points
-    float want;            // the distance they must keep
-    float shareI, shareJ;  // how much of a correction each takes
+    uint32_t i, j;  // indices into the points
+    float want;     // the distance they must keep
   };
 
-  // At most `passes` passes over `pairs` on `points`.
-  void Run(std::span<const Pair> pairs, std::vector<Vec2>& points, int passes);
+  // At most `passes` passes over `pairs` on `points`. Weights are 0 or 1, one per point: each
+  // of a pair takes w / (wi + wj) of a correction, a point of weight 0 holds its place.
+  void Run(std::span<const Pair> pairs, std::span<const float> weights, std::vector<Vec2>& points,
+           int passes);
 
  private:
   // Four pairs of one wave, none sharing an agent, laid out lane by lane.
@@ -29,7 +30,7 @@ class SeparationPasses {
     uint32_t i[4], j[4];
     float want[4], shareI[4], shareJ[4];
   };
-  void Schedule(std::span<const Pair> pairs, size_t n);
+  void Schedule(std::span<const Pair> pairs, std::span<const float> weights, size_t n);
   static bool Push(std::vector<Vec2>& points, uint32_t i, uint32_t j, float want, float shareI, float shareJ);
 
   std::vector<uint32_t> waveOf_, nextWave_, waveStart_;
