@@ -129,8 +129,12 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
       const __m128 overlap = _mm_sub_ps(want, dist);
       const __m128 si = _mm_mul_ps(overlap, _mm_load_ps(q.shareI));
       const __m128 sj = _mm_mul_ps(overlap, _mm_load_ps(q.shareJ));
-      auto pick = [push](__m128 moved, __m128 old) {
-        return _mm_or_ps(_mm_and_ps(push, moved), _mm_andnot_ps(push, old));
+      // A lane that does not push moves by an exact zero: +0 off (x - +0 is x) and -0 on
+      // (x + -0 is x), which keeps every bit of a position, -0 included.
+      const __m128 minusZero = _mm_set1_ps(-0.0f);
+      auto off = [push](__m128 move) { return _mm_and_ps(push, move); };
+      auto on = [push, minusZero](__m128 move) {
+        return _mm_or_ps(_mm_and_ps(push, move), _mm_andnot_ps(push, minusZero));
       };
       auto store = [pos](const uint32_t* idx, __m128 x, __m128 y) {
         const __m128 lo = _mm_unpacklo_ps(x, y), hi = _mm_unpackhi_ps(x, y);
@@ -139,10 +143,8 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
         _mm_storel_pi(reinterpret_cast<__m64*>(pos + idx[2]), hi);
         _mm_storeh_pi(reinterpret_cast<__m64*>(pos + idx[3]), hi);
       };
-      store(q.i, pick(_mm_sub_ps(xi, _mm_mul_ps(dirx, si)), xi),
-            pick(_mm_sub_ps(yi, _mm_mul_ps(diry, si)), yi));
-      store(q.j, pick(_mm_add_ps(xj, _mm_mul_ps(dirx, sj)), xj),
-            pick(_mm_add_ps(yj, _mm_mul_ps(diry, sj)), yj));
+      store(q.i, _mm_sub_ps(xi, off(_mm_mul_ps(dirx, si))), _mm_sub_ps(yi, off(_mm_mul_ps(diry, si))));
+      store(q.j, _mm_add_ps(xj, on(_mm_mul_ps(dirx, sj))), _mm_add_ps(yj, on(_mm_mul_ps(diry, sj))));
 #else
       for (int l = 0; l < 4; ++l)
         if (Push(points, q.i[l], q.j[l], q.want[l], q.shareI[l], q.shareJ[l])) pushed = true;

@@ -113,6 +113,12 @@ std::vector<Case> Cases() {
     c.pairs = {{0, 1, 1}, {1, 3, 1}, {0, 2, 1}, {2, 3, 1}};
     out.push_back(c);
   }
+  {
+    // Signed zeros keep their sign in pairs that do not push, beside one that does.
+    Case c{"signed zeros", {{-0.0f, -0.0f}, {3, -0.0f}, {-0.0f, 3}, {3, 3}, {10, 10}, {10.5f, 10}}, {}, {}};
+    c.pairs = {{0, 1, 1}, {1, 3, 1}, {0, 2, 1}, {2, 3, 1}, {4, 5, 1}};
+    out.push_back(c);
+  }
   out.push_back({"no pairs", {{0, 0}, {0.1f, 0}}, {}, {}});
   return out;
 }
