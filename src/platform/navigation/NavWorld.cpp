@@ -243,19 +243,20 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     for (NavAgent* a : agents_) {
       if (!a || !a->IsActiveAndEnabled()) continue;
       Vec3 p = a->Owner().Position();
-      // The test tries the hint first, so where it held before it holds again.
+      // The test tries the hint first, so where it held before it holds again; where it failed
+      // with the same hint, it fails again.
       int piece = a->onAreaVersion_ == areaVersion_ && SameBits(p, a->onAreaAt_)
-                      ? a->pieceHint_
+                      ? (a->offArea_ ? -1 : a->pieceHint_)
                       : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
+      a->onAreaAt_ = p;
+      a->onAreaVersion_ = areaVersion_;
+      a->offArea_ = piece < 0;
       if (piece < 0) {
         // Off the area (carried or thrown away by other code): it waits, keeping its path.
         a->velocity_ = {};
-        a->onAreaVersion_ = 0;
         continue;
       }
       a->pieceHint_ = piece;
-      a->onAreaAt_ = p;
-      a->onAreaVersion_ = areaVersion_;
       Vec2 flat{p.x, p.z};
       Vec2 moved = flat;
       float step = std::max(0.0f, a->speed) * dt;
