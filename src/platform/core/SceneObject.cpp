@@ -10,6 +10,7 @@ namespace platform {
 
 SceneObject::~SceneObject() {
   if (turnPending_) DropTurn();
+  if (!childrenDirty_ && parent_) --parent_->freshKids_;
   // Children first, then components, each detaching from its subsystem.
   children_.clear();
   for (auto& c : components_) c->OnDetach();
@@ -60,11 +61,16 @@ void SceneObject::KeepAcrossLoads() {
 
 // ---- transform ----
 
+void SceneObject::Refresh() const {
+  CatchUp();
+  if (!worldValid_) UpdateWorld();
+}
+
 void SceneObject::UpdateWorld() const {
   if (turnPending_) ResolveTurn();  // a pending turn leaves the placement invalid
   if (parent_) {
-    parent_->childrenDirty_ = false;
     const WorldPlacement& p = parent_->World();
+    parent_->ClearChildrenDirty();
     world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
     world_.rot = p.rot * localRotation_;
     world_.scale = Scale(p.scale, localScale_);
@@ -77,6 +83,7 @@ void SceneObject::UpdateWorld() const {
 // While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
 void SceneObject::PositionChanged() {
   ++localVersion_;
+  CatchUp();
   if (!worldValid_) {  // its children are dirty already
     turnKeepsWorld_ = false;
     return;
@@ -93,6 +100,7 @@ void SceneObject::PositionChanged() {
 
 void SceneObject::RotationChanged() {
   ++localVersion_;
+  CatchUp();
   if (!worldValid_) return;
   world_.rot = parent_ ? parent_->world_.rot * localRotation_ : localRotation_;
   ++worldVersion_;
@@ -119,22 +127,39 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
 }
 
 void SceneObject::LookAt(Vec3 worldPoint) {
+  Runtime* rt = GetRuntime();
+  CatchUp();
+  if (rt && parent_ && !worldValid_ && !turnPending_ && childrenDirty_) {
+    // A runner after its parent moved: the turn sets the world rotation, so only the position
+    // (for the direction) and the scale are worked out now, with UpdateWorld's sums. Its
+    // children are dirty already, as placing and marking it again would leave them.
+    const WorldPlacement& p = parent_->World();
+    parent_->ClearChildrenDirty();
+    world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
+    world_.scale = Scale(p.scale, localScale_);
+    Vec3 d = worldPoint - world_.pos;
+    if (d.LengthSquared() < 1e-12f) {
+      world_.rot = p.rot * localRotation_;
+      worldValid_ = true;
+      return;
+    }
+    Quat parentRot = p.rot;
+    PendTurn(*rt, {d, parentRot, true});
+    // As if placed and then turned: the version steps, and the placement is kept for the turn.
+    ++localVersion_;
+    ++worldVersion_;
+    turnKeepsWorld_ = true;
+    constexpr size_t kTurnBatch = 16;
+    if (rt->pendingTurns_.size() >= kTurnBatch) rt->ResolveTurns();
+    return;
+  }
   Vec3 d = worldPoint - Position();
   if (d.LengthSquared() < 1e-12f) return;
-  Runtime* rt = GetRuntime();
   if (!rt) {
     SetRotation(Quat::LookRotation(d));
     return;
   }
-  Runtime::PendingTurn turn{this, {d, parent_ ? parent_->Rotation() : Quat{}, parent_ != nullptr}};
-  if (turnPending_) {
-    rt->pendingTurns_[turnIndex_] = turn;
-  } else {
-    turnIndex_ = static_cast<uint32_t>(rt->pendingTurns_.size());
-    rt->pendingTurns_.push_back(turn);
-    ++rt->liveTurns_;
-    turnPending_ = true;
-  }
+  PendTurn(*rt, {d, parent_ ? parent_->Rotation() : Quat{}, parent_ != nullptr});
   // What RotationChanged does, but the placement stays invalid until the turn is worked out.
   ++localVersion_;
   bool wasValid = worldValid_;
@@ -144,6 +169,18 @@ void SceneObject::LookAt(Vec3 worldPoint) {
   // of its own over every object that turned. Any moment before the first read gives the same bits.
   constexpr size_t kTurnBatch = 16;
   if (rt->pendingTurns_.size() >= kTurnBatch) rt->ResolveTurns();
+}
+
+void SceneObject::PendTurn(Runtime& rt, const TurnInputs& in) {
+  Runtime::PendingTurn turn{this, in};
+  if (turnPending_) {
+    rt.pendingTurns_[turnIndex_] = turn;
+  } else {
+    turnIndex_ = static_cast<uint32_t>(rt.pendingTurns_.size());
+    rt.pendingTurns_.push_back(turn);
+    ++rt.liveTurns_;
+    turnPending_ = true;
+  }
 }
 
 void SceneObject::ResolveTurn() const {
@@ -217,7 +254,13 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   } else {
     self = rt->TakeRoot(*this);
   }
+  // The count of children with valid placements below them goes with the child.
+  if (!childrenDirty_) {
+    if (parent_) --parent_->freshKids_;
+    if (parent) ++parent->freshKids_;
+  }
   parent_ = parent;
+  if (parent) epochSeen_ = parent->childEpoch_;
   Moved();
   if (parent) {
     parent->children_.push_back(std::move(self));

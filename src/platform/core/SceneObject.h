@@ -15,6 +15,8 @@
 namespace platform {
 
 class Behaviour;
+class Runtime;
+struct TurnInputs;
 
 class SceneObject final : public Object {
  public:
@@ -179,14 +181,38 @@ class SceneObject final : public Object {
     Vec3 scale{1, 1, 1};
   };
   const WorldPlacement& World() const {
-    if (!worldValid_) UpdateWorld();
+    if (!worldValid_ || Behind()) Refresh();
     return world_;
   }
+  void Refresh() const;
   void UpdateWorld() const;
+  // A parent whose children have no valid placements below them marks them all dirty by
+  // counting a new epoch instead of visiting each: a child catches up with its parent's epoch
+  // on its next use, and only then counts as dirty (MarkDirty, with its version step). One level
+  // suffices: a parent behind its own parent has only dirty or behind children.
+  bool Behind() const { return parent_ && epochSeen_ != parent_->childEpoch_; }
+  void CatchUp() const {
+    if (Behind()) const_cast<SceneObject*>(this)->CatchUpNow();
+  }
+  void CatchUpNow() {
+    epochSeen_ = parent_->childEpoch_;
+    MarkDirtyNow();
+  }
+  // The parent keeps count of its children whose own children are not all dirty.
+  void ClearChildrenDirty() const {
+    if (!childrenDirty_) return;
+    childrenDirty_ = false;
+    if (parent_) ++parent_->freshKids_;
+  }
   // Turns asked by LookAt and not yet worked out; see Runtime::PendingTurn.
+  void PendTurn(Runtime& rt, const TurnInputs& in);
   void ResolveTurn() const;
   void DropTurn() const;
   void MarkDirty() {
+    CatchUp();
+    MarkDirtyNow();
+  }
+  void MarkDirtyNow() {
     if (!worldValid_) {
       turnKeepsWorld_ = false;
       return;
@@ -199,14 +225,22 @@ class SceneObject final : public Object {
     // Children nobody has read since the last time are dirty already: not visiting them saves
     // a cache miss per child on every move of a parent whose children are never looked at.
     if (childrenDirty_) return;
-    // A squad's runners are far apart on the heap: ask for the flags a few children ahead.
+    childrenDirty_ = true;
+    if (parent_) --parent_->freshKids_;
+    if (freshKids_ == 0) {
+      // A squad's runners, marked as the leader moves: each catches up when next used.
+      ++childEpoch_;
+      return;
+    }
+    // Runners are far apart on the heap: ask for the flags a few children ahead.
     constexpr size_t kAhead = 8;
     const size_t n = children_.size();
     for (size_t i = 0; i < n; ++i) {
       if (i + kAhead < n) __builtin_prefetch(&children_[i + kAhead]->worldValid_, 1);
-      children_[i]->MarkDirty();
+      SceneObject& ch = *children_[i];
+      ch.epochSeen_ = childEpoch_;
+      ch.MarkDirtyNow();
     }
-    childrenDirty_ = true;
   }
   void Moved() {
     ++localVersion_;
@@ -224,8 +258,9 @@ class SceneObject final : public Object {
   // Nothing but the pending turn changed a placement that was valid: working the turn out
   // renews it in place, as a turn at the call would have.
   mutable bool turnKeepsWorld_ = false;
-  // Every child is dirty (a new child starts dirty); cleared when one computes its placement.
-  mutable bool childrenDirty_ = false;
+  // Every child is dirty or behind (a new child starts dirty); cleared when one computes its
+  // placement.
+  mutable bool childrenDirty_ = true;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;
@@ -233,12 +268,15 @@ class SceneObject final : public Object {
   bool keepAcrossLoads_ = false;
   mutable uint32_t turnIndex_ = 0;
   uint32_t localVersion_ = 0;
-  uint32_t worldVersion_ = 0;
+  mutable uint32_t worldVersion_ = 0;
   Vec3 localPosition_;
   mutable Quat localRotation_;  // written late by a pending turn
   Vec3 localScale_{1, 1, 1};
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
+  mutable uint32_t epochSeen_ = 0;  // the parent's childEpoch_ caught up with
+  uint32_t childEpoch_ = 0;
+  uint32_t freshKids_ = 0;  // children whose childrenDirty_ is false
 
   std::string name_;
   size_t nameSlot_ = 0;  // where the runtime's index of names holds this object

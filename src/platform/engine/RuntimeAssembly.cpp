@@ -191,6 +191,7 @@ void Runtime::ResolveTurns() {
     SceneObject& o = *t.obj;
     o.localRotation_ = local;
     o.turnPending_ = false;
+    o.CatchUp();  // a move above since the call leaves the placement to be recomputed
     // RotationChanged's sum with the parent's rotation of the call, which still holds: nothing
     // moved or re-parented the object since, or its placement would not be kept.
     if (o.turnKeepsWorld_) {

@@ -64,10 +64,12 @@ class NavAgent : public Component {
   bool arrived_ = false;   // the last path ended at destination_
   bool reported_ = false;  // a refused call was logged; quiet until a call succeeds
   int pieceHint_ = -1;
-  // A position known to lie on piece pieceHint_ under area version onAreaVersion_ (0: none),
-  // so a step can skip the test for an agent nobody moved since.
+  // A position known to lie on piece pieceHint_ (or, with offArea_, on no piece with that
+  // hint) under area version onAreaVersion_ (0: none), so a step can skip the test for an
+  // agent nobody moved since.
   Vec3 onAreaAt_;
   uint32_t onAreaVersion_ = 0;
+  bool offArea_ = false;
   size_t navIndex_ = 0;
   NavWorld* world_ = nullptr;  // while registered
 };

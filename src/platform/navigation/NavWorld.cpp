@@ -243,19 +243,20 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     for (NavAgent* a : agents_) {
       if (!a || !a->IsActiveAndEnabled()) continue;
       Vec3 p = a->Owner().Position();
-      // The test tries the hint first, so where it held before it holds again.
+      // The test tries the hint first, so where it held before it holds again; where it failed
+      // with the same hint, it fails again.
       int piece = a->onAreaVersion_ == areaVersion_ && SameBits(p, a->onAreaAt_)
-                      ? a->pieceHint_
+                      ? (a->offArea_ ? -1 : a->pieceHint_)
                       : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
+      a->onAreaAt_ = p;
+      a->onAreaVersion_ = areaVersion_;
+      a->offArea_ = piece < 0;
       if (piece < 0) {
         // Off the area (carried or thrown away by other code): it waits, keeping its path.
         a->velocity_ = {};
-        a->onAreaVersion_ = 0;
         continue;
       }
       a->pieceHint_ = piece;
-      a->onAreaAt_ = p;
-      a->onAreaVersion_ = areaVersion_;
       Vec2 flat{p.x, p.z};
       Vec2 moved = flat;
       float step = std::max(0.0f, a->speed) * dt;
@@ -406,6 +407,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // Counting sort by cell; stable, so each cell lists its agents in attach order. What the
   // pair search reads is copied out in that order, so it walks one contiguous array.
   cellOf_.resize(n);
+  weights_.resize(n);
   cellStart_.assign(cells + 1, 0);
   cellMovers_.assign(cells, 0);
   sorted_.resize(n);
@@ -416,6 +418,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     cellOf_[i] = c;
     ++cellStart_[c + 1];
     cellMovers_[c] += live_[i].weight > 0 ? 1 : 0;
+    weights_[i] = live_[i].weight;
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
@@ -435,7 +438,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     Vec2 d = b.p - a.p;
     bool keep =
         !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
-    pairs_[count] = {a.index, b.index, want, 0, 0, 0};
+    pairs_[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
   auto reserve = [&](size_t more) {
@@ -482,48 +485,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
       }
     }
   pairCount_ = count;
-  // Weights are 0 or 1, so each agent's share w / (wi + wj) is its weight, or a half.
-  for (Pair& pr : Pairs()) {
-    const float wi = live_[pr.i].weight, wj = live_[pr.j].weight;
-    const float half = wi + wj > 1 ? 0.5f : 1.0f;
-    pr.shareI = wi * half;
-    pr.shareJ = wj * half;
-  }
-
-  // The passes run over the pairs in order, each correction seeing the ones before it. A pair
-  // that did not push, and whose agents nobody moved since, would not push now: it is skipped.
-  // `seen` is the push count when the pair was last looked at; moved_ the count at each agent's
-  // last push.
-  moved_.assign(n, 0);
-  uint32_t pushes = 0;
-  for (int pass = 0; pass < kSeparationPasses; ++pass) {
-    bool pushed = false;
-    for (Pair& pr : Pairs()) {
-      // One branch, not two: the first half alone is a guess the predictor often loses.
-      if (pass > 0 && std::max(moved_[pr.i], moved_[pr.j]) <= pr.seen) continue;
-      pr.seen = pushes;
-      const Vec2 pi = pos_[pr.i], pj = pos_[pr.j];
-      const Vec2 d = pj - pi;
-      const float d2 = d.x * d.x + d.y * d.y;
-      if (d2 >= pr.want * pr.want) continue;
-      pushed = true;
-      ++pushes;
-      moved_[pr.i] = moved_[pr.j] = pushes;
-      const float dist = std::sqrt(d2);
-      Vec2 dir;
-      if (dist < 1e-6f) {
-        // Agents on the same spot part along a direction fixed by their order.
-        float angle = 2.3999632f * static_cast<float>(std::min(pr.i, pr.j) + 7 * std::max(pr.i, pr.j));
-        dir = {std::cos(angle), std::sin(angle)};
-      } else {
-        dir = d * (1.0f / dist);
-      }
-      const float overlap = pr.want - dist;
-      pos_[pr.i] = pi - dir * (overlap * pr.shareI);
-      pos_[pr.j] = pj + dir * (overlap * pr.shareJ);
-    }
-    if (!pushed) break;
-  }
+  passes_.Run(Pairs(), weights_, pos_, kSeparationPasses);
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vec.h"
+#include "platform/navigation/SeparationPasses.h"
 #include "platform/navigation/WalkableArea.h"
 
 namespace platform {
@@ -112,23 +113,20 @@ class NavWorld : public Subsystem {
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;
-  struct Pair {
-    uint32_t i, j;
-    float want;            // the distance they must keep
-    float shareI, shareJ;  // how much of a correction each takes
-    uint32_t seen;         // pushes so far when the pair was last looked at
-  };
+  using Pair = SeparationPasses::Pair;
   // An agent's part of the pair search, stored in cell order.
   struct Sorted {
     Vec2 p;
     float y, radius, weight;
     uint32_t index;
   };
-  std::vector<uint32_t> cellOf_, cellStart_, cellMovers_, cursor_, moved_;
+  std::vector<uint32_t> cellOf_, cellStart_, cellMovers_, cursor_;
   std::vector<Sorted> sorted_;
-  std::vector<Pair> pairs_;  // storage; the first pairCount_ are this step's
+  std::vector<float> weights_;  // each agent's, in step order
+  std::vector<Pair> pairs_;     // storage; the first pairCount_ are this step's
   size_t pairCount_ = 0;
   std::span<Pair> Pairs() { return {pairs_.data(), pairCount_}; }
+  SeparationPasses passes_;
   std::vector<Vec2> outline_;
 };
 

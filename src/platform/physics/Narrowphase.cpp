@@ -143,13 +143,41 @@ float SegmentSegmentDistSq(Vec3 p0, Vec3 p1, Vec3 q0, Vec3 q1, float* sOut, floa
   return Dot(diff, diff);
 }
 
-float SegmentBoxDistSq(Vec3 p0, Vec3 p1, const WorldShape& box, float* tOut) {
+namespace {
+
+// A segment in a box's frame: its start and direction along each box axis, and the box's half
+// size along it.
+struct SegmentInBox {
+  float p[3], d[3], h[3];
+};
+
+SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
+  Vec3 rel = p0 - box.center, dir = p1 - p0;
+  return {{Dot(rel, box.axis[0]), Dot(rel, box.axis[1]), Dot(rel, box.axis[2])},
+          {Dot(dir, box.axis[0]), Dot(dir, box.axis[1]), Dot(dir, box.axis[2])},
+          {box.half.x, box.half.y, box.half.z}};
+}
+
+// The segment's middle lies inside the box, clear of every face by far more than rounding can
+// move anything. The piece of the segment around its middle then lies inside the box, so the
+// minimum below finds a piece with nothing outside on any axis and returns exactly 0: the
+// answer is known without working the pieces out.
+bool MiddleDeepInside(const SegmentInBox& s) {
+  for (int i = 0; i < 3; ++i) {
+    const float x = s.p[i] + s.d[i] * 0.5f;
+    // The absolute part covers an axis the segment barely moves along (no cut is made there).
+    const float margin = 1e-4f * (std::fabs(s.p[i]) + std::fabs(s.d[i]) + s.h[i]) + 1e-12f;
+    if (!(std::fabs(x) <= s.h[i] - margin)) return false;
+  }
+  return true;
+}
+
+float DistSqInBox(const SegmentInBox& s, float* tOut) {
   // In the box frame the squared distance along the segment is a convex piecewise quadratic
   // whose pieces change where the segment crosses a face plane: minimise each piece exactly.
-  Vec3 rel = p0 - box.center, dir = p1 - p0;
-  float p[3] = {Dot(rel, box.axis[0]), Dot(rel, box.axis[1]), Dot(rel, box.axis[2])};
-  float d[3] = {Dot(dir, box.axis[0]), Dot(dir, box.axis[1]), Dot(dir, box.axis[2])};
-  float h[3] = {box.half.x, box.half.y, box.half.z};
+  const float* p = s.p;
+  const float* d = s.d;
+  const float* h = s.h;
   float cuts[8];
   int n = 0;
   cuts[n++] = 0;
@@ -192,6 +220,12 @@ float SegmentBoxDistSq(Vec3 p0, Vec3 p1, const WorldShape& box, float* tOut) {
   return best;
 }
 
+}  // namespace
+
+float SegmentBoxDistSq(Vec3 p0, Vec3 p1, const WorldShape& box, float* tOut) {
+  return DistSqInBox(InBoxFrame(p0, p1, box), tOut);
+}
+
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   using K = WorldShape::Kind;
   if (a.kind == K::Box && b.kind == K::Box) return BoxBox(a, b);
@@ -206,7 +240,10 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   const WorldShape& box = a.kind == K::Capsule ? b : a;
   Vec3 c0, c1;
   CapsuleEnds(cap, &c0, &c1);
-  return SegmentBoxDistSq(c0, c1, box, nullptr) <= cap.radius * cap.radius;
+  // A runner standing in a wall mostly has its middle well inside it.
+  const SegmentInBox s = InBoxFrame(c0, c1, box);
+  const float distSq = MiddleDeepInside(s) ? 0.0f : DistSqInBox(s, nullptr);
+  return distSq <= cap.radius * cap.radius;
 }
 
 bool PushOut(const WorldShape& body, const WorldShape& solid, Vec3* normal, float* depth) {

@@ -18,10 +18,6 @@ namespace {
 // step to the next instead of ending and beginning again.
 constexpr float kRestingOverlap = 0.002f;
 
-float Axis(Vec3 v, int i) {
-  return i == 0 ? v.x : (i == 1 ? v.y : v.z);
-}
-
 std::string Describe(const Vec3& v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
 }
@@ -466,7 +462,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   return moved || reshaped;
 }
 
-bool PhysicsWorld::ShapeHolds(VolumeSlot& s) {
+bool PhysicsWorld::ShapeHolds(const VolumeSlot& s, uint32_t* parentVersionOut) {
   const TriggerVolume& v = *s.volume;
   const SceneObject& o = *s.owner;
   const SceneObject* parent = o.Parent();
@@ -478,21 +474,25 @@ bool PhysicsWorld::ShapeHolds(VolumeSlot& s) {
     }
     parentVersion = versionOfParent_;
   }
-  bool holds = s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
-               s.parentVersion == parentVersion && s.kindMadeFrom == static_cast<int>(v.shape) &&
-               s.centerMadeFrom == v.center && s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius &&
-               s.heightMadeFrom == v.height;
-  if (holds) return true;
+  *parentVersionOut = parentVersion;
+  return s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
+         s.parentVersion == parentVersion && s.kindMadeFrom == static_cast<int>(v.shape) &&
+         s.centerMadeFrom == v.center && s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius &&
+         s.heightMadeFrom == v.height;
+}
+
+void PhysicsWorld::KeepMadeFrom(VolumeSlot& s, uint32_t parentVersion) {
+  const TriggerVolume& v = *s.volume;
+  const SceneObject& o = *s.owner;
   s.placed = true;
   s.localVersion = o.LocalTransformVersion();
-  s.parent = parent;
+  s.parent = o.Parent();
   s.parentVersion = parentVersion;
   s.kindMadeFrom = static_cast<int>(v.shape);
   s.centerMadeFrom = v.center;
   s.sizeMadeFrom = v.size;
   s.radiusMadeFrom = v.radius;
   s.heightMadeFrom = v.height;
-  return false;
 }
 
 void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
@@ -506,6 +506,9 @@ void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
 namespace {
 
 constexpr uint32_t kPrefetchAhead = 12;
+// How often the sweep axis is chosen again, in steps; and the fewest pairs a step must save.
+constexpr int64_t kAxisEvery = 16;
+constexpr double kAxisMargin = 32;
 
 }  // namespace
 
@@ -524,8 +527,6 @@ void PhysicsWorld::RefreshVolumes() {
   stats_ = StepStats{};
   cachedParent_ = nullptr;
   versionParent_ = nullptr;
-  double sx = 0, sy = 0, sz = 0, qx = 0, qy = 0, qz = 0;
-  size_t live = 0;
   // Only volumes switched on now or live at the last step can be live or need marking not
   // live: the many that wait switched off (whole encounters ahead on the track) are not read.
   refresh_.clear();
@@ -534,6 +535,32 @@ void PhysicsWorld::RefreshVolumes() {
       refresh_.push_back(static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
     liveBits_[w] = 0;
   }
+  // The sweep axis is known for the whole pass: each instance picks its coordinates directly.
+  size_t live = axis_ == 0 ? RefreshAlong<0>() : (axis_ == 1 ? RefreshAlong<1>() : RefreshAlong<2>());
+  liveCount_ = live;
+  stats_.liveVolumes = static_cast<int>(live);
+  stats_.sweepAxis = axis_;
+}
+
+namespace {
+
+template <int A>
+float Along(Vec3 v) {
+  if constexpr (A == 0)
+    return v.x;
+  else if constexpr (A == 1)
+    return v.y;
+  else
+    return v.z;
+}
+
+}  // namespace
+
+template <int A>
+size_t PhysicsWorld::RefreshAlong() {
+  // This step sweeps along the axis chosen before; the other two in x, y, z order.
+  constexpr int kAcross0 = A == 0 ? 1 : 0, kAcross1 = A == 2 ? 1 : 2;
+  size_t live = 0;
   const size_t count = refresh_.size();
   for (size_t at = 0; at < count; ++at) {
     // The volumes and their objects lie scattered on the heap: ask for the ones a few slots on
@@ -553,46 +580,33 @@ void PhysicsWorld::RefreshVolumes() {
     s.layer = layer >= 0 && layer < kLayerCount ? layer : LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.volume->isTrigger;
     Aabb& box = bounds_[i].box;
-    bool changed = !ShapeHolds(s) && ComputeShape(s, box);
+    uint32_t parentVersion;
+    bool changed = false;
+    if (!ShapeHolds(s, &parentVersion)) {
+      changed = ComputeShape(s, box);
+      // A volume that moved is made again at the next step whatever it is made from then: what
+      // it was made from is kept only once it holds still, when the next step may skip it.
+      if (changed)
+        s.placed = false;
+      else
+        KeepMadeFrom(s, parentVersion);
+    }
     // A volume that was not live at the last step gets its first test now.
     s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
                  s.layer == layerBefore;
     ++live;
     stats_.staticVolumes += s.isStatic ? 1 : 0;
-    // This step sweeps along the axis chosen before; the spread measured here picks the next.
-    const int across0 = axis_ == 0 ? 1 : 0, across1 = axis_ == 2 ? 1 : 2;
-    key = {Axis(box.min, axis_),
-           Axis(box.max, axis_),
+    key = {Along<A>(box.min),
+           Along<A>(box.max),
            i,
            static_cast<uint8_t>(s.isStatic ? 1 : 0),
            static_cast<uint8_t>(s.layer),
            1,
            0,
-           {Axis(box.min, across0), Axis(box.min, across1)},
-           {Axis(box.max, across0), Axis(box.max, across1)}};
-    double cx = 0.5 * (static_cast<double>(box.min.x) + box.max.x);
-    double cy = 0.5 * (static_cast<double>(box.min.y) + box.max.y);
-    double cz = 0.5 * (static_cast<double>(box.min.z) + box.max.z);
-    sx += cx;
-    sy += cy;
-    sz += cz;
-    qx += cx * cx;
-    qy += cy * cy;
-    qz += cz * cz;
+           {Along<kAcross0>(box.min), Along<kAcross1>(box.min)},
+           {Along<kAcross0>(box.max), Along<kAcross1>(box.max)}};
   }
-  liveCount_ = live;
-  stats_.liveVolumes = static_cast<int>(live);
-  stats_.sweepAxis = axis_;
-  if (live > 1) {
-    // Sweep along the axis of widest spread; the margin keeps it from flipping every step.
-    double n = static_cast<double>(live);
-    double var[3] = {qx / n - (sx / n) * (sx / n), qy / n - (sy / n) * (sy / n),
-                     qz / n - (sz / n) * (sz / n)};
-    int best = axis_;
-    for (int a = 0; a < 3; ++a)
-      if (var[a] > 1.5 * var[best]) best = a;
-    nextAxis_ = best;
-  }
+  return live;
 }
 
 void PhysicsWorld::SortAndSplit() {
@@ -692,8 +706,69 @@ void PhysicsWorld::SortAndSplit() {
     }
     *to++ = e;
   }
-  if (nextAxis_ != axis_) {
-    axis_ = nextAxis_;
+  if (step_ % kAxisEvery == 0) ChooseAxis();
+}
+
+void PhysicsWorld::ChooseAxis() {
+  // What the sweep costs is the pairs it meets along its axis: those of the layer pairs that
+  // collide, between lists it sweeps. They are counted along each axis between evenly spaced
+  // samples of the lists, scaled up to the lists' sizes. A squad between two walls as long as
+  // the track meets both walls with every runner along the track, only its edge across it.
+  constexpr size_t kSample = 16;
+  // An entry's interval along each axis: the sweep's own, or one of the other two in x, y, z order.
+  auto interval = [this](const SweepEntry& e, int axis, float* lo, float* hi) {
+    if (axis == axis_) {
+      *lo = e.lo;
+      *hi = e.hi;
+      return;
+    }
+    const int across = axis < axis_ ? axis : axis - 1;
+    *lo = e.crossLo[across];
+    *hi = e.crossHi[across];
+  };
+  double pairs[3] = {0, 0, 0};
+  auto count = [&](const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b, bool self) {
+    const size_t na = std::min(a.size(), kSample), nb = std::min(b.size(), kSample);
+    if (na == 0 || nb == 0) return;
+    size_t met[3] = {0, 0, 0}, tried = 0;
+    for (size_t i = 0; i < na; ++i) {
+      const SweepEntry& p = a[i * a.size() / na];
+      for (size_t j = self ? i + 1 : 0; j < nb; ++j) {
+        const SweepEntry& q = b[j * b.size() / nb];
+        ++tried;
+        for (int axis = 0; axis < 3; ++axis) {
+          float plo, phi, qlo, qhi;
+          interval(p, axis, &plo, &phi);
+          interval(q, axis, &qlo, &qhi);
+          met[axis] += (plo <= qhi) & (qlo <= phi);
+        }
+      }
+    }
+    if (tried == 0) return;
+    const double all = self ? 0.5 * static_cast<double>(a.size()) * static_cast<double>(a.size() - 1)
+                            : static_cast<double>(a.size()) * static_cast<double>(b.size());
+    for (int axis = 0; axis < 3; ++axis)
+      pairs[axis] += all * static_cast<double>(met[axis]) / static_cast<double>(tried);
+  };
+  for (int la = 0; la < kLayerCount; ++la) {
+    if (!((layersPresent_ >> la) & 1u)) continue;
+    if (LayersCollide(la, la)) {
+      count(moving_[la], moving_[la], true);
+      count(moving_[la], still_[la], false);
+    }
+    for (int lb = la + 1; lb < kLayerCount; ++lb) {
+      if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
+      count(moving_[la], moving_[lb], false);
+      count(moving_[la], still_[lb], false);
+      count(still_[la], moving_[lb], false);
+    }
+  }
+  int best = axis_;
+  for (int axis = 0; axis < 3; ++axis)
+    if (pairs[axis] < pairs[best]) best = axis;
+  // A new axis costs one full sort: worth it only for a clear gain, and not back and forth.
+  if (best != axis_ && pairs[best] < 0.67 * pairs[axis_] && pairs[axis_] - pairs[best] > kAxisMargin) {
+    axis_ = best;
     axisChanged_ = true;
   }
 }

@@ -103,8 +103,8 @@ class PhysicsWorld : public Subsystem {
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
     bool sideAxes = true;       // shape.axis[0] and [2] were made from it too (a capsule's are not)
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
-    // What the shape was last made from: while the placement versions and the volume's own
-    // fields hold, the shape holds too and is not made again.
+    // What the shape was last made from, kept once it held still: while the placement versions
+    // and the volume's own fields hold, the shape holds too and is not made again.
     bool placed = false;
     uint32_t localVersion = 0;
     uint32_t parentVersion = 0;
@@ -174,17 +174,25 @@ class PhysicsWorld : public Subsystem {
   void IntegrateBodies(float dt);
   void Integrate(Body& b, float dt);
   void RefreshVolumes();
+  // The refresh's pass over the volumes for sweep axis A; the number found live.
+  template <int A>
+  size_t RefreshAlong();
   // True when the world shape changed. Inlined into the refresh loop so that what it writes
   // is read back from registers, not from stores still in flight.
   [[gnu::always_inline]] inline bool ComputeShape(VolumeSlot& s, Aabb& box);
-  // True when nothing the shape is made from changed since it was last made.
-  [[gnu::always_inline]] inline bool ShapeHolds(VolumeSlot& s);
+  // True when nothing the shape is made from changed since it was last kept; gives the parent's
+  // world version of the moment.
+  [[gnu::always_inline]] inline bool ShapeHolds(const VolumeSlot& s, uint32_t* parentVersion);
+  // Keeps what the shape was made from, for ShapeHolds.
+  [[gnu::always_inline]] inline void KeepMadeFrom(VolumeSlot& s, uint32_t parentVersion);
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   static void Prefetch(const VolumeSlot& s);
   void SortAndSplit();
   // Which of moving_ and still_ an entry goes to, as one number.
   static uint32_t ListOf(uint32_t layer, bool isStatic) { return layer * 2 + (isStatic ? 1 : 0); }
   static uint32_t ListOf(const SweepEntry& e) { return ListOf(e.layer, e.isStatic != 0); }
+  // Every few steps: the axis along which the sweep meets the fewest pairs, for the next.
+  void ChooseAxis();
   void FindPairs();
   // Pairs of `a` with each of `run`, all overlapping it along the sweep axis.
   void ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count);
@@ -226,7 +234,6 @@ class PhysicsWorld : public Subsystem {
   uint32_t versionOfParent_ = 0;
 
   int axis_ = 2;
-  int nextAxis_ = 2;
   bool axisChanged_ = true;
   std::vector<SweepEntry> keys_;   // by slot
   std::vector<uint32_t> serials_;  // by slot: the slot's serial, packed for the diff

@@ -231,6 +231,30 @@ TEST(Turns, LateRotationsReadLikeOnesSetAtTheCall) {
          s.rt.Frame(0.02);
          for (SceneObject* c : s.crowd) s.ReadAll(*c);
        }},
+      // Dirty runners (their parent moved since they were read) are placed by the turn itself.
+      {"a crowd, turned after the leader moved",
+       [&](Scene& s, const Turn& turn) {
+         for (SceneObject* c : s.crowd) s.Read(c->Position());
+         s.leader->SetPosition({4, 0, 9});
+         for (int i = 0; i < static_cast<int>(s.crowd.size()); ++i) {
+           turn(*s.crowd[i], Scene::CrowdPoint(i));
+           if (i == 17) s.Read(s.crowd[5]->Position());
+           if (i == 30) s.squad->SetLocalEulerAngles({0, 90, 0});
+         }
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) s.ReadAll(*c);
+         s.Read(s.cap->Position());
+       }},
+      {"dirty, looking at the point it stands on",
+       [&](Scene& s, const Turn& turn) {
+         // At the squad's origin, which is the leader's.
+         s.runner->SetLocalPosition({0, 0, 0});
+         s.Read(s.runner->Position());
+         s.leader->SetPosition({4, 0, 9});
+         turn(*s.runner, s.leader->Position());
+         s.ReadAll(*s.runner);
+         s.Read(s.runner->LossyScale());
+       }},
   };
   const Turn late = [](SceneObject& o, Vec3 p) { o.LookAt(p); };
   for (const TurnCase& c : cases) {

@@ -229,4 +229,58 @@ TEST(NavCrowd, TheOnAreaTestFollowsEveryChangeOfTheArea) {
   }
 }
 
+TEST(NavCrowd, AnAgentOffTheAreaIsAskedAgainAfterEveryChangeOfTheArea) {
+  // An agent put off the area waits there; once it stood a step, the next may reuse the answer.
+  // After any of these changes it moves exactly when the area, asked afresh, holds it again.
+  struct Case {
+    const char* what;
+    Vec3 off;
+    std::function<void(Runtime&, Walkable&, Walkable&)> change;
+  };
+  const Vec3 beside{6, 0.3f, 10}, above{2.5f, 1.5f, 10};
+  const Case cases[] = {
+      {"nothing changes", beside, [](Runtime&, Walkable&, Walkable&) {}},
+      {"the track moves under it", beside,
+       [](Runtime&, Walkable& w, Walkable&) {
+         w.Owner().SetPosition({4, 0, 50});
+       }},
+      {"the track moves, not under it", beside,
+       [](Runtime&, Walkable& w, Walkable&) {
+         w.Owner().SetPosition({1, 0, 50});
+       }},
+      {"the track widens under it", beside, [](Runtime&, Walkable& w, Walkable&) { w.width = 14; }},
+      {"a piece under it is switched on", beside,
+       [](Runtime&, Walkable&, Walkable& side) { side.SetEnabled(true); }},
+      {"the vertical reach grows past its height", above,
+       [](Runtime& rt, Walkable&, Walkable&) { rt.Navigation().SetVerticalTolerance(2); }},
+      {"the vertical reach grows, still short of it", above,
+       [](Runtime& rt, Walkable&, Walkable&) { rt.Navigation().SetVerticalTolerance(1.2f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runtime rt;
+    Walkable& w = Track(rt);
+    SceneObject& sideObject = rt.CreateObject("Side");
+    sideObject.SetPosition({6, 0, 10});
+    Walkable& side = sideObject.AddComponent<Walkable>();
+    side.width = 2;
+    side.length = 4;
+    side.SetEnabled(false);
+    SceneObject& o = rt.CreateObject("Runner");
+    o.SetPosition({2.5f, 0.3f, 10});
+    NavAgent& a = o.AddComponent<NavAgent>();
+    ASSERT_TRUE(a.SetDestination({2.5f, 0, 80}));
+    rt.Frame(kFrame);
+    o.SetPosition(c.off);
+    // Two steps off the area: the first asks, the second may reuse the answer.
+    for (int i = 0; i < 2; ++i) rt.Frame(kFrame);
+    ASSERT_EQ(o.Position(), c.off);
+    c.change(rt, w, side);
+    rt.Frame(kFrame);
+    // Asked after the step, which re-read the area.
+    EXPECT_EQ(o.Position() != c.off, rt.Navigation().IsOnWalkable(c.off));
+    EXPECT_TRUE(a.HasPath());
+  }
+}
+
 }  // namespace

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -119,6 +121,78 @@ TEST_F(PhysicsTest, LayerMatrixDecidesWhichPairsAreTested) {
   EXPECT_FALSE(rt.Physics().IsTouching(r1, gate));
   EXPECT_FALSE(rt.Physics().LayersCollide(kGates, kRunners));
   EXPECT_TRUE(rt.Physics().LayersCollide(kGates, kGates));
+}
+
+TEST_F(PhysicsTest, TheSweepTurnsToTheAxisWithFewestPairsAndMissesNoContact) {
+  // A squad between two walls as long as the track: along the track every runner meets both
+  // walls, across it only the edge does. The sweep turns across, and back along the track
+  // once the walls lie across it. Whatever the axis, every wall contact is found.
+  constexpr int kRunners = 8, kWalls = 9, kSquad = 150;
+  constexpr float kRadius = 0.3f, kHalfWidth = 1.25f, kMargin = 0.02f;
+  rt.Physics().SetLayerCollision(kRunners, kRunners, false);
+  SceneObject& squad = rt.CreateObject("Squad");
+  std::vector<Vec3> slots;
+  std::vector<SceneObject*> runners;
+  for (int i = 0; i < kSquad; ++i) {
+    float r = 0.65f * std::sqrt(static_cast<float>(i + 1)), a = 2.4f * static_cast<float>(i + 1);
+    slots.push_back({r * std::cos(a), 0, r * std::sin(a)});
+    SceneObject& o = Object("R" + std::to_string(i), {}, &squad);
+    o.SetLocalPosition(slots.back());
+    o.SetLayer(kRunners);
+    o.AddComponent<TriggerVolume>().SetCapsule({0, 0.7f, 0}, kRadius, 1.4f);
+    runners.push_back(&o);
+  }
+  SceneObject* walls[2];
+  for (int side = 0; side < 2; ++side) {
+    walls[side] =
+        &Box(side ? "Right" : "Left", {side ? 6.0f : -6.0f, 0.75f, 200}, {2 * kHalfWidth, 1.5f, 400});
+    walls[side]->SetLayer(kWalls);
+  }
+  Vec3 at{};
+  bool across = false;  // the walls lie across the track
+  auto check = [&](int step) {
+    for (size_t i = 0; i < runners.size(); ++i)
+      for (SceneObject* wall : walls) {
+        Vec3 p = at + slots[i], w = wall->Position();
+        float gap = across ? std::fabs(p.z - w.z) - (kHalfWidth + kRadius)
+                           : std::fabs(p.x - w.x) - (kHalfWidth + kRadius);
+        if (std::fabs(gap) < kMargin) continue;  // too close to call in floats
+        EXPECT_EQ(rt.Physics().IsTouching(*runners[i], *wall), gap < 0)
+            << "step " << step << ", " << runners[i]->Name() << " and " << wall->Name();
+      }
+  };
+  int touchedAlong = 0, pairsAlong = 0;
+  for (int step = 0; step < 48; ++step) {
+    at = {0.3f * std::sin(0.2f * static_cast<float>(step)), 0, 20 + 0.37f * static_cast<float>(step)};
+    squad.SetPosition(at);
+    Step();
+    check(step);
+    const auto& stats = rt.Physics().LastStepStats();
+    if (step == 0) {
+      EXPECT_EQ(stats.sweepAxis, 2);
+      pairsAlong = stats.candidatePairs;
+      touchedAlong = stats.narrowTests;
+    }
+  }
+  EXPECT_GE(pairsAlong, 2 * kSquad);  // and the two new walls, once
+  EXPECT_EQ(rt.Physics().LastStepStats().sweepAxis, 0);
+  // The same pairs whose boxes overlap are tested exactly, from far fewer met on the way.
+  EXPECT_LT(rt.Physics().LastStepStats().candidatePairs, pairsAlong / 2);
+  EXPECT_GT(touchedAlong, 0);
+
+  across = true;
+  for (int side = 0; side < 2; ++side) {
+    walls[side]->SetPosition({0, 0.75f, at.z + (side ? 6.0f : -6.0f)});
+    Vol(*walls[side]).SetBox({}, {400, 1.5f, 2 * kHalfWidth});
+  }
+  for (int step = 48; step < 96; ++step) {
+    at.x = 0.3f * std::sin(0.2f * static_cast<float>(step));
+    squad.SetPosition(at);
+    Step();
+    check(step);
+  }
+  EXPECT_EQ(rt.Physics().LastStepStats().sweepAxis, 2);
+  EXPECT_LT(rt.Physics().LastStepStats().candidatePairs, kSquad);
 }
 
 TEST_F(PhysicsTest, BadLayersAreReportedAndSafe) {

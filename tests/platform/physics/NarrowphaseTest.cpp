@@ -49,6 +49,48 @@ TEST(Narrowphase, SegmentBoxDistanceMatchesDenseSampling) {
   }
 }
 
+TEST(Narrowphase, ACapsuleAgainstABoxGetsTheAnswerOfItsSegmentDistance) {
+  // Whatever shortcut the overlap test takes, it must give the answer of the distance itself:
+  // capsules centred right at a face, a hair inside or outside, thin and of no radius at all.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> u(-1, 1), pos(0.05f, 2), ang(0, 360), len(0, 2);
+  const float nudges[] = {0, 1e-7f, -1e-7f, 1e-6f, -1e-6f, 1e-5f, -1e-5f, 1e-4f, -1e-4f, 1e-3f, -1e-3f, 0.5f};
+  const float radii[] = {0, 1e-6f, 1e-3f, 0.3f};
+  int overlaps = 0, cases = 0;
+  for (int n = 0; n < 400; ++n) {
+    Vec3 half{pos(rng), pos(rng), pos(rng)};
+    if (n % 10 == 0) half = half * 1e-8f;  // specks
+    Quat q = n % 3 ? Quat::Euler(ang(rng), ang(rng), ang(rng)) : Quat{};
+    WorldShape box = MakeBox({u(rng), u(rng), u(rng)}, half, q);
+    Vec3 dir = Vec3{u(rng), u(rng), u(rng)}.Normalized();
+    const int face = n % 3;
+    for (float nudge : nudges) {
+      // In the box frame: on a face plane, moved out (or in) by the nudge, elsewhere inside.
+      float local[3] = {u(rng) * half.x, u(rng) * half.y, u(rng) * half.z};
+      const float h[3] = {half.x, half.y, half.z};
+      local[face] = (n % 2 ? 1 : -1) * h[face] * (1 + nudge);
+      Vec3 centre = box.center + box.axis[0] * local[0] + box.axis[1] * local[1] + box.axis[2] * local[2];
+      for (float r : radii) {
+        WorldShape cap;
+        cap.kind = WorldShape::Kind::Capsule;
+        cap.center = centre;
+        cap.axis[1] = dir;
+        cap.halfSegment = n % 4 ? len(rng) : (n % 8 ? 0.0f : 1e-13f);
+        cap.radius = r;
+        Vec3 d = cap.axis[1] * cap.halfSegment;
+        const bool expected = SegmentBoxDistSq(cap.center - d, cap.center + d, box, nullptr) <= r * r;
+        EXPECT_EQ(ShapesOverlap(cap, box), expected) << n << " " << nudge << " " << r;
+        EXPECT_EQ(ShapesOverlap(box, cap), expected) << n << " " << nudge << " " << r;
+        overlaps += expected ? 1 : 0;
+        ++cases;
+      }
+    }
+  }
+  // Both answers come up.
+  EXPECT_GT(overlaps, cases / 4);
+  EXPECT_GT(cases - overlaps, cases / 20);
+}
+
 TEST(Narrowphase, SegmentSegmentDistanceMatchesDenseSampling) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> u(-2, 2);
