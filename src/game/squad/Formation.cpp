@@ -77,6 +77,11 @@ void Formation::FermatSpiralPlacement() {
       slots_.push_back({r * std::cos(theta), 0, r * std::sin(theta)});
     }
   }
+  // A pass that moved nobody would move nobody again while no runner was placed, none came or
+  // went and the slots hold: a settled squad is not visited at all.
+  const Settled now{RT().HierarchyVersion(), squad.ChildPositionsVersion(), count, slotsRadius_, slotsAngle_};
+  if (settled_ && *settled_ == now) return;
+  bool moved = false;
   // A big squad's runners are out of the cache by the time their turn comes: ask ahead.
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < count; ++i) {
@@ -86,8 +91,15 @@ void Formation::FermatSpiralPlacement() {
     platform::Vec3 next = old + (slots_[i] - old) * 0.04f;
     // A runner that has glided as close to its slot as floats get stays where it is: writing the
     // same bits again would only tell its caches (and its children's) that it moved.
-    if (!SameBits(next, old)) child->SetLocalPosition(next);
+    if (!SameBits(next, old)) {
+      child->SetLocalPosition(next);
+      moved = true;
+    }
   }
+  if (moved)
+    settled_.reset();
+  else
+    settled_ = now;
 }
 
 void Formation::Reflect(platform::Fields& f) {

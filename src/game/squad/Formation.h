@@ -2,6 +2,7 @@
 // onto a Fermat spiral every frame, and shows and stores the squad size.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Behaviour.h"
@@ -41,6 +42,15 @@ class Formation : public platform::Behaviour {
   // runner per frame.
   std::vector<platform::Vec3> slots_;
   float slotsRadius_ = 0, slotsAngle_ = 0;
+  // What a pass that moved no runner saw; unset once a pass moves one.
+  struct Settled {
+    uint64_t hierarchy;
+    uint32_t positions;
+    size_t count;
+    float radius, angle;
+    bool operator==(const Settled&) const = default;
+  };
+  std::optional<Settled> settled_;
 };
 
 }  // namespace game

@@ -113,6 +113,11 @@ class SceneObject final : public Object {
     __builtin_prefetch(p + 128);
   }
 
+  // Steps whenever the local position of one of the children is set (to anything). A pass over
+  // the children that changed none of them knows, while this and the hierarchy hold, that it
+  // would change none again.
+  uint32_t ChildPositionsVersion() const { return childPositions_; }
+
   // Hierarchy. Children keep their order; a destroyed child stays listed until the frame ends.
   SceneObject* Parent() const { return parent_; }
   // Re-parents (nullptr makes a root). Keeps the world placement unless told otherwise.
@@ -276,7 +281,8 @@ class SceneObject final : public Object {
   std::vector<std::unique_ptr<SceneObject>> children_;
   mutable uint32_t epochSeen_ = 0;  // the parent's childEpoch_ caught up with
   uint32_t childEpoch_ = 0;
-  uint32_t freshKids_ = 0;  // children whose childrenDirty_ is false
+  uint32_t freshKids_ = 0;       // children whose childrenDirty_ is false
+  uint32_t childPositions_ = 0;  // steps whenever a child's own position changes
 
   std::string name_;
   size_t nameSlot_ = 0;  // where the runtime's index of names holds this object

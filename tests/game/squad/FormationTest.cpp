@@ -152,6 +152,15 @@ TEST(Formation, ARunnerMovedOrGivenAnotherSlotGlidesAgain) {
       {"a runner before it destroyed",
        [](Squad& s) { s.rt.DestroyImmediate(&s.Runner(10)); },
        {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28}},
+      {"a runner added",
+       [](Squad& s) {
+         SceneObject& r = s.rt.CreateObject("Runner", s.squad);
+         s.rt.CreateObject("Body", &r).SetLocalPosition({0, 0.5f, 0});
+       },
+       {30}},
+      {"a runner moved up the order",
+       [](Squad& s) { s.Runner(20).SetSiblingIndex(4); },
+       {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
       {"the spiral widened", [](Squad& s) { s.formation->radiusFactor = 0.35f; }, {0, 1, 2, 28, 29}},
       {"the spiral turned", [](Squad& s) { s.formation->angleFactor = 1.25f; }, {0, 1, 2, 28, 29}},
   };
