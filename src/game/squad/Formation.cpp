@@ -1,8 +1,6 @@
 #include "game/squad/Formation.h"
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "game/StoreKeys.h"
@@ -11,16 +9,6 @@
 #include "platform/ui/TextLabel.h"
 
 namespace game {
-
-namespace {
-
-bool SameBits(platform::Vec3 a, platform::Vec3 b) {
-  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
-
-}  // namespace
 
 void Formation::OnStart() {
   Slot<Formation>() = this;
@@ -91,7 +79,7 @@ void Formation::FermatSpiralPlacement() {
     platform::Vec3 next = old + (slots_[i] - old) * 0.04f;
     // A runner that has glided as close to its slot as floats get stays where it is: writing the
     // same bits again would only tell its caches (and its children's) that it moved.
-    if (!SameBits(next, old)) {
+    if (!platform::SameBits(next, old)) {
       child->SetLocalPosition(next);
       moved = true;
     }

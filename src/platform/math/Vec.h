@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -50,6 +51,12 @@ struct Vec3 {
     return len > 1e-12f ? *this / len : Vec3{};
   }
 };
+
+// The same bits, not the same value: -0 differs from +0, and a NaN is the same as itself. For
+// caches that must know a value was not written anew as another float that compares equal.
+inline bool SameBits(Vec3 a, Vec3 b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 constexpr Vec3 operator*(float s, Vec3 v) {
   return v * s;

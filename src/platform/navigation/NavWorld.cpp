@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -16,10 +15,6 @@ namespace {
 
 float Length2(Vec2 a) {
   return std::sqrt(a.x * a.x + a.y * a.y);
-}
-
-bool SameBits(Vec3 a, Vec3 b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 std::string Describe(Vec3 p) {

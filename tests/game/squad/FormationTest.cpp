@@ -3,7 +3,6 @@
 // get no closer is left alone, and anything that moves it, or moves its slot, starts it again.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -16,14 +15,9 @@
 namespace {
 
 using platform::Runtime;
+using platform::SameBits;
 using platform::SceneObject;
 using platform::Vec3;
-
-bool SameBits(Vec3 a, Vec3 b) {
-  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
 
 std::string Show(Vec3 v) {
   return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z);
