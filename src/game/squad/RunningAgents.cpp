@@ -47,7 +47,7 @@ bool SameRef(const platform::RefBase& a, const platform::RefBase& b) {
 
 void RunningAgents::OnFrame() {
   Outside outside;
-  Frame(outside);
+  Frame(outside, Owner());
 }
 
 platform::FrameRunner RunningAgents::GetFrameRunner() const {
@@ -56,13 +56,15 @@ platform::FrameRunner RunningAgents::GetFrameRunner() const {
 
 void RunningAgents::RunFrames(platform::FrameRun& run) {
   Outside outside;
-  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside);
+  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside, run.Owner());
 }
 
 // A runner that only runs toward the end point reads the leader's flags, the drag controller and
 // the end point, and changes nothing any of them depends on: the next runner can take them as
 // they were. Any other runner takes the whole frame below, and the one after reads them anew.
-void RunningAgents::Frame(Outside& outside) {
+// `owner` is the runner's object, as the run keeps it: the behaviour's own line with the base's
+// fields is not read on the way.
+void RunningAgents::Frame(Outside& outside, platform::SceneObject& owner) {
   if (!outside.taken) {
     RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
     outside.leaderQuiet = !leader || (!leader->isFightingFininished && !leader->isAttackingTower &&
@@ -76,7 +78,7 @@ void RunningAgents::Frame(Outside& outside) {
   if (outside.leaderQuiet && oneTimeUsage3 && isRunning && !(isKilled && !isLaunched) &&
       SameRef(_dragController, outside.drag) && SameRef(endPoint, outside.end) && outside.dragController &&
       outside.dragController->isRunning) {
-    if (outside.endObject) Owner().LookAt(outside.endObject->Position());
+    if (outside.endObject) owner.LookAt(outside.endObject->Position());
     return;
   }
   FullFrame();

@@ -77,7 +77,7 @@ class RunningAgents : public platform::Behaviour {
     platform::SceneObject* endObject = nullptr;
   };
   static void RunFrames(platform::FrameRun& run);
-  void Frame(Outside& outside);
+  void Frame(Outside& outside, platform::SceneObject& owner);
   void FullFrame();
 };
 

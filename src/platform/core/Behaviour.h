@@ -22,8 +22,8 @@ class Behaviour : public Component {
   // are never called. The empty ones below also note that they ran, for a class that does not
   // declare itself: a class that overrides a hook never reaches them.
   virtual void OnStart() {}
-  virtual void OnFrame() { emptyHooks_ |= kEmptyFrame; }
-  virtual void OnPhysicsStep() { emptyHooks_ |= kEmptyStep; }
+  virtual void OnFrame() { RanEmpty(kEmptyFrame); }
+  virtual void OnPhysicsStep() { RanEmpty(kEmptyStep); }
   virtual void OnContactEnter(SceneObject& other) {
     (void)other;
     emptyHooks_ |= kEmptyContactEnter;
@@ -104,6 +104,12 @@ class Behaviour : public Component {
     kEmptyBodyTouch = hook::kBodyTouch,
     kEmptyContact2D = hook::kContact2D,
   };
+  // The runtime's lists keep a copy of the flag, so that a run of behaviours drops an empty hook
+  // without reading the behaviour again.
+  void RanEmpty(uint8_t emptyFlag) {
+    emptyHooks_ |= emptyFlag;
+    if (Runtime* rt = GetRuntime()) rt->HookRanEmpty(*this, emptyFlag);
+  }
   bool started_ = false;
   bool pendingStart_ = false;
   uint8_t emptyHooks_ = 0;  // kEmpty* of the base hooks seen running
