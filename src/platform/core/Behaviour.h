@@ -53,9 +53,10 @@ class Behaviour : public Component {
   // that calls the frame hooks of consecutive listed behaviours of the class itself, so that what
   // they all read is read once (see FrameRun). Asked once, when the behaviour is attached; a
   // class returns it for its own exact type only, or a derived class's own OnFrame is bypassed.
-  // The frame loop reads a behaviour's first two cache lines ahead of the call: such a class
-  // keeps the fields its frame hook reads first.
+  // A run reads nothing of the base's fields and asks ahead for the kRunHotBytes after them: such a
+  // class keeps there the fields its runner reads of every behaviour.
   virtual FrameRunner GetFrameRunner() const { return nullptr; }
+  static constexpr size_t kRunHotBytes = 48;
 
  protected:
   Behaviour() { isBehaviour_ = true; }

@@ -68,7 +68,7 @@ template <bool kInRun>
     const char* p = reinterpret_cast<const char*>(list.items[i + kBehaviourAhead]);
     if constexpr (kInRun) {
       __builtin_prefetch(p + sizeof(Behaviour));
-      __builtin_prefetch(p + sizeof(Behaviour) + 63);
+      __builtin_prefetch(p + sizeof(Behaviour) + Behaviour::kRunHotBytes - 1);
     } else {
       __builtin_prefetch(p);
       __builtin_prefetch(p + 64);
