@@ -298,6 +298,8 @@ class SceneObject final : public Object {
   std::vector<Behaviour*> behaviours_;
   // Behaviour::kEmpty* contact hooks every behaviour here is known to leave empty.
   uint8_t emptyContactHooks_ = 0;
+  // Per contact hook, the first 16 behaviours by place that are known to leave it empty.
+  uint16_t knownEmpty_[5] = {};
   static inline uint64_t layerEdits_ = 0;
 };
 
