@@ -65,29 +65,41 @@ void Formation::FermatSpiralPlacement() {
       slots_.push_back({r * std::cos(theta), 0, r * std::sin(theta)});
     }
   }
-  // A pass that moved nobody would move nobody again while no runner was placed, none came or
-  // went and the slots hold: a settled squad is not visited at all.
+  // A runner that did not move in the last pass would not move again while the squad is as that
+  // pass left it: a settled squad is not visited at all, a settling one only where it still moves.
   const Settled now{RT().HierarchyVersion(), squad.ChildPositionsVersion(), count, slotsRadius_, slotsAngle_};
-  if (settled_ && *settled_ == now) return;
-  bool moved = false;
-  // A big squad's runners are out of the cache by the time their turn comes: ask ahead.
-  constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) squad.Child(static_cast<int>(i + kAhead))->PrefetchPlacement();
+  const bool onlyMoving = settled_ && *settled_ == now;
+  if (onlyMoving && moving_.empty()) return;
+  // A runner that has glided as close to its slot as floats get stays where it is: writing the
+  // same bits again would only tell its caches (and its children's) that it moved.
+  auto place = [&](size_t i) {
     platform::SceneObject* child = squad.Child(static_cast<int>(i));
     platform::Vec3 old = child->LocalPosition();
     platform::Vec3 next = old + (slots_[i] - old) * 0.04f;
-    // A runner that has glided as close to its slot as floats get stays where it is: writing the
-    // same bits again would only tell its caches (and its children's) that it moved.
-    if (!platform::SameBits(next, old)) {
-      child->SetLocalPosition(next);
-      moved = true;
+    if (platform::SameBits(next, old)) return false;
+    child->SetLocalPosition(next);
+    return true;
+  };
+  // A big squad's runners are out of the cache by the time their turn comes: ask ahead.
+  constexpr size_t kAhead = 8;
+  if (onlyMoving) {
+    size_t kept = 0;
+    for (size_t k = 0; k < moving_.size(); ++k) {
+      if (k + kAhead < moving_.size())
+        squad.Child(static_cast<int>(moving_[k + kAhead]))->PrefetchPlacement();
+      if (place(moving_[k])) moving_[kept++] = moving_[k];
+    }
+    moving_.resize(kept);
+  } else {
+    moving_.clear();
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kAhead < count) squad.Child(static_cast<int>(i + kAhead))->PrefetchPlacement();
+      if (place(i)) moving_.push_back(static_cast<uint32_t>(i));
     }
   }
-  if (moved)
-    settled_.reset();
-  else
-    settled_ = now;
+  // The placements above count among the squad's: a change after them shows against this.
+  settled_ =
+      Settled{RT().HierarchyVersion(), squad.ChildPositionsVersion(), count, slotsRadius_, slotsAngle_};
 }
 
 void Formation::Reflect(platform::Fields& f) {

@@ -42,7 +42,10 @@ class Formation : public platform::Behaviour {
   // runner per frame.
   std::vector<platform::Vec3> slots_;
   float slotsRadius_ = 0, slotsAngle_ = 0;
-  // What a pass that moved no runner saw; unset once a pass moves one.
+  // What the squad was like right after the last pass, and the runners that pass moved (in
+  // order). While the squad is still like that, nobody else placed a runner, none came or went
+  // and the slots hold: every other runner was left where the glide keeps it, and would be left
+  // again, so only those need visiting.
   struct Settled {
     uint64_t hierarchy;
     uint32_t positions;
@@ -51,6 +54,7 @@ class Formation : public platform::Behaviour {
     bool operator==(const Settled&) const = default;
   };
   std::optional<Settled> settled_;
+  std::vector<uint32_t> moving_;
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ bool SameRef(const platform::RefBase& a, const platform::RefBase& b) {
 
 void RunningAgents::OnFrame() {
   Outside outside;
-  Frame(outside);
+  Frame(outside, Owner());
 }
 
 platform::FrameRunner RunningAgents::GetFrameRunner() const {
@@ -56,27 +56,35 @@ platform::FrameRunner RunningAgents::GetFrameRunner() const {
 
 void RunningAgents::RunFrames(platform::FrameRun& run) {
   Outside outside;
-  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside);
+  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside, run.Owner());
 }
 
-// A runner that only runs toward the end point reads the leader's flags, the drag controller and
-// the end point, and changes nothing any of them depends on: the next runner can take them as
-// they were. Any other runner takes the whole frame below, and the one after reads them anew.
-void RunningAgents::Frame(Outside& outside) {
+// A runner whose frame only turns it toward the end point reads the leader's flags, the drag
+// controller and the end point, and changes nothing any of them depends on: the next runner can
+// take them as they were. That is every runner for which none of the encounter steps of the
+// whole frame below holds (a raised leader flag it has already answered does nothing), on its
+// way with the drag running. Any other runner takes the whole frame, and the one after reads
+// them anew. `owner` is the runner's object, as the run keeps it: the behaviour's own line with
+// the base's fields is not read on the way.
+void RunningAgents::Frame(Outside& outside, platform::SceneObject& owner) {
   if (!outside.taken) {
     RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
-    outside.leaderQuiet = !leader || (!leader->isFightingFininished && !leader->isAttackingTower &&
-                                      !leader->towerFightFinished && !leader->isFinding);
+    outside.fightingFinished = leader && leader->isFightingFininished;
+    outside.attackingTower = leader && leader->isAttackingTower;
+    outside.towerFightFinished = leader && leader->towerFightFinished;
+    outside.finding = leader && leader->isFinding;
     outside.drag = _dragController;
     outside.dragController = _dragController.Get();
     outside.end = endPoint;
     outside.endObject = endPoint.Get();
     outside.taken = true;
   }
-  if (outside.leaderQuiet && oneTimeUsage3 && isRunning && !(isKilled && !isLaunched) &&
-      SameRef(_dragController, outside.drag) && SameRef(endPoint, outside.end) && outside.dragController &&
-      outside.dragController->isRunning) {
-    if (outside.endObject) Owner().LookAt(outside.endObject->Position());
+  if (oneTimeUsage3 && isRunning && !(isKilled && !isLaunched) &&
+      !(outside.fightingFinished && oneTimeusage4 <= 1) &&
+      !(outside.attackingTower && !isAttackingArrowTower) && !(outside.towerFightFinished && !towerBroken) &&
+      !(outside.finding && !isFighting) && SameRef(_dragController, outside.drag) &&
+      SameRef(endPoint, outside.end) && outside.dragController && outside.dragController->isRunning) {
+    if (outside.endObject) owner.LookAt(outside.endObject->Position());
     return;
   }
   FullFrame();

@@ -19,25 +19,29 @@ class RunningPlayer;
 
 class RunningAgents : public platform::Behaviour {
   SQ_COMPONENT(RunningAgents)
-  // What every runner reads in every frame comes first, in the cache line after the base's: a big
-  // squad's behaviours are out of the cache when the frame reaches them, and each line costs.
+  // What every runner reads in every frame comes first, in the kRunHotBytes after the base's
+  // fields (the run asks for those ahead): a big squad's behaviours are out of the cache when
+  // the frame reaches them, and each line costs.
+ public:
+  bool oneTimeUsage3 = false;
+  bool isRunning = false;
+  bool isKilled = false;
+  bool isLaunched = false;
+  bool isFighting = false;
+  bool isAttackingArrowTower = false;
+  bool towerBroken = false;
+  bool isTriggered = false;
+  platform::Ref<DragController> _dragController;
+  platform::Ref<platform::SceneObject> endPoint;
+  int oneTimeusage4 = 0;
+  // The rest is read on the way into or out of an encounter.
+  int oneTimeUsage1 = 0;
+
+ private:
   // The runtime's Instance slot of the leader, looked up once: it lives as long as the runtime.
   platform::Ref<RunningPlayer>* leaderSlot_ = nullptr;
 
  public:
-  platform::Ref<DragController> _dragController;
-  platform::Ref<platform::SceneObject> endPoint;
-  int oneTimeUsage1 = 0;
-  int oneTimeusage4 = 0;
-  bool oneTimeUsage3 = false;
-  bool isFighting = false;
-  bool isLaunched = false;
-  bool isKilled = false;
-  bool isAttackingArrowTower = false;
-  bool isRunning = false;
-  bool towerBroken = false;
-  // The rest is read on the way into or out of an encounter.
-  bool isTriggered = false;
   platform::Ref<platform::NavAgent> agent;
   platform::Ref<platform::AnimationController> anim;
   platform::Ref<platform::SceneObject> giant;
@@ -71,13 +75,14 @@ class RunningAgents : public platform::Behaviour {
   // another in the frame loop, and read again after any runner did more than run.
   struct Outside {
     bool taken = false;
-    bool leaderQuiet = false;     // no leader, or none of the flags a runner reacts to raised
+    // The leader's flags a runner reacts to; none without a leader.
+    bool fightingFinished = false, attackingTower = false, towerFightFinished = false, finding = false;
     platform::RefBase drag, end;  // the refs the two below were resolved from
     DragController* dragController = nullptr;
     platform::SceneObject* endObject = nullptr;
   };
   static void RunFrames(platform::FrameRun& run);
-  void Frame(Outside& outside);
+  void Frame(Outside& outside, platform::SceneObject& owner);
   void FullFrame();
 };
 

@@ -22,8 +22,8 @@ class Behaviour : public Component {
   // are never called. The empty ones below also note that they ran, for a class that does not
   // declare itself: a class that overrides a hook never reaches them.
   virtual void OnStart() {}
-  virtual void OnFrame() { emptyHooks_ |= kEmptyFrame; }
-  virtual void OnPhysicsStep() { emptyHooks_ |= kEmptyStep; }
+  virtual void OnFrame() { RanEmpty(kEmptyFrame); }
+  virtual void OnPhysicsStep() { RanEmpty(kEmptyStep); }
   virtual void OnContactEnter(SceneObject& other) {
     (void)other;
     emptyHooks_ |= kEmptyContactEnter;
@@ -53,9 +53,10 @@ class Behaviour : public Component {
   // that calls the frame hooks of consecutive listed behaviours of the class itself, so that what
   // they all read is read once (see FrameRun). Asked once, when the behaviour is attached; a
   // class returns it for its own exact type only, or a derived class's own OnFrame is bypassed.
-  // The frame loop reads a behaviour's first two cache lines ahead of the call: such a class
-  // keeps the fields its frame hook reads first.
+  // A run reads nothing of the base's fields and asks ahead for the kRunHotBytes after them: such a
+  // class keeps there the fields its runner reads of every behaviour.
   virtual FrameRunner GetFrameRunner() const { return nullptr; }
+  static constexpr size_t kRunHotBytes = 48;
 
  protected:
   Behaviour() { isBehaviour_ = true; }
@@ -104,6 +105,12 @@ class Behaviour : public Component {
     kEmptyBodyTouch = hook::kBodyTouch,
     kEmptyContact2D = hook::kContact2D,
   };
+  // The runtime's lists keep a copy of the flag, so that a run of behaviours drops an empty hook
+  // without reading the behaviour again.
+  void RanEmpty(uint8_t emptyFlag) {
+    emptyHooks_ |= emptyFlag;
+    if (Runtime* rt = GetRuntime()) rt->HookRanEmpty(*this, emptyFlag);
+  }
   bool started_ = false;
   bool pendingStart_ = false;
   uint8_t emptyHooks_ = 0;  // kEmpty* of the base hooks seen running

@@ -22,6 +22,7 @@ void Runtime::RunPendingStarts() {
     b->pendingStart_ = false;
     if (b->started_ || !b->IsActiveAndEnabled()) continue;
     b->started_ = true;
+    HookStateChanged(*b);
     b->OnStart();
   }
   pendingStarts_.clear();
@@ -238,11 +239,13 @@ void Runtime::CompactHooks(HookList& list, size_t Behaviour::*index) {
     if (Behaviour* b = list.items[i]) {
       b->*index = w;
       list.on[w] = list.on[i];
+      list.owners[w] = list.owners[i];
       list.runners[w] = list.runners[i];
       list.items[w++] = b;
     }
   list.items.resize(w);
   list.on.resize(w);
+  list.owners.resize(w);
   list.runners.resize(w);
   list.holes = 0;
 }
@@ -421,16 +424,31 @@ void Runtime::OnComponentAttached(Component& c) {
 void Runtime::ListHook(HookList& list, Behaviour& b, size_t Behaviour::*index) {
   b.*index = list.items.size();
   list.items.push_back(&b);
-  list.on.push_back(b.IsActiveAndEnabled() ? 1 : 0);
+  // Listed only while the hook is not known to be empty.
+  list.on.push_back(b.started_ && b.IsActiveAndEnabled() ? kMayRun : 0);
+  list.owners.push_back(b.owner_);
   list.runners.push_back(index == &Behaviour::frameIndex_ ? b.GetFrameRunner() : nullptr);
 }
 
 void Runtime::HookStateChanged(Behaviour& b) {
-  uint8_t on = b.IsActiveAndEnabled() ? 1 : 0;
-  if (b.frameIndex_ < frameHooks_.items.size() && frameHooks_.items[b.frameIndex_] == &b)
-    frameHooks_.on[b.frameIndex_] = on;
-  if (b.stepIndex_ < stepHooks_.items.size() && stepHooks_.items[b.stepIndex_] == &b)
-    stepHooks_.on[b.stepIndex_] = on;
+  uint8_t on = b.started_ && b.IsActiveAndEnabled() ? kMayRun : 0;
+  if (b.frameIndex_ < frameHooks_.items.size() && frameHooks_.items[b.frameIndex_] == &b) {
+    uint8_t& f = frameHooks_.on[b.frameIndex_];
+    f = static_cast<uint8_t>((f & kRanEmpty) | on);
+  }
+  if (b.stepIndex_ < stepHooks_.items.size() && stepHooks_.items[b.stepIndex_] == &b) {
+    uint8_t& s = stepHooks_.on[b.stepIndex_];
+    s = static_cast<uint8_t>((s & kRanEmpty) | on);
+  }
+}
+
+void Runtime::HookRanEmpty(Behaviour& b, uint8_t emptyFlag) {
+  if (emptyFlag == Behaviour::kEmptyFrame && b.frameIndex_ < frameHooks_.items.size() &&
+      frameHooks_.items[b.frameIndex_] == &b)
+    frameHooks_.on[b.frameIndex_] |= kRanEmpty;
+  if (emptyFlag == Behaviour::kEmptyStep && b.stepIndex_ < stepHooks_.items.size() &&
+      stepHooks_.items[b.stepIndex_] == &b)
+    stepHooks_.on[b.stepIndex_] |= kRanEmpty;
 }
 
 void Runtime::OnEnabledChanged(Component& c) {
@@ -521,18 +539,25 @@ bool Runtime::Validate(std::string* why) const {
     templated += sub.size();
   }
   if (indexed != all.size() + templated) return fail("the index of names holds objects that are gone");
+  // What the loops keep of each listed behaviour, read again from the behaviour itself.
+  auto kept = [](const Behaviour* b, uint8_t emptyFlag) -> uint8_t {
+    if (!b) return 0;
+    return static_cast<uint8_t>((b->started_ && b->IsActiveAndEnabled() ? kMayRun : 0) |
+                                (b->emptyHooks_ & emptyFlag ? kRanEmpty : 0));
+  };
   for (size_t i = 0; i < frameHooks_.items.size(); ++i) {
     Behaviour* b = frameHooks_.items[i];
     if (b && b->frameIndex_ != i) return fail("frame hook index out of date");
-    if (frameHooks_.on[i] != (b && b->IsActiveAndEnabled() ? 1 : 0))
-      return fail("frame hook state out of date");
+    if (frameHooks_.on[i] != kept(b, Behaviour::kEmptyFrame)) return fail("frame hook state out of date");
+    if (frameHooks_.owners[i] != (b ? b->owner_ : nullptr)) return fail("frame hook owner out of date");
     if (b && frameHooks_.runners[i] != b->GetFrameRunner()) return fail("frame hook runner out of date");
   }
   for (size_t i = 0; i < stepHooks_.items.size(); ++i) {
     Behaviour* b = stepHooks_.items[i];
     if (b && b->stepIndex_ != i) return fail("physics step hook index out of date");
-    if (stepHooks_.on[i] != (b && b->IsActiveAndEnabled() ? 1 : 0))
+    if (stepHooks_.on[i] != kept(b, Behaviour::kEmptyStep))
       return fail("physics step hook state out of date");
+    if (stepHooks_.owners[i] != (b ? b->owner_ : nullptr)) return fail("physics step hook owner out of date");
   }
   return true;
 }

@@ -204,6 +204,7 @@ class Runtime {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class Behaviour;
   void OnActiveChanged(SceneObject& obj);
   void OnComponentAttached(Component& c);
   void HierarchyChanged() { ++hierarchyVersion_; }
@@ -225,15 +226,20 @@ class Runtime {
   void DoSceneLoad();
   void RunPendingStarts();
   void RunPhysicsStep();
-  // `on` holds, by place, whether the behaviour there is enabled on an active object: the loops
-  // read that dense array and go to the behaviour only when it may run. Most of a long level's
-  // behaviours wait on inactive objects, and reading each of them every frame to skip it cost
-  // two cache misses apiece.
+  // `on` holds, by place, whether the behaviour there may run (kMayRun: started, enabled, on an
+  // active object) and whether its hook turned out to be the base's empty one (kRanEmpty, until
+  // the entry is dropped): the loops read that dense array and go to the behaviour only when it
+  // may run. Most of a long level's behaviours wait on inactive objects, and reading each of them
+  // every frame to skip it cost two cache misses apiece.
+  // `owners` holds each behaviour's object: a run hands it out and asks for it ahead without
+  // reading the behaviour (a squad's runners are out of the cache when their turn comes).
   // `runners` holds, by place, the class's runner of frame hooks (null for most): the frame loop
   // hands the runs of one class that come one after another to it (see FrameRun).
+  enum : uint8_t { kMayRun = 1, kRanEmpty = 2 };
   struct HookList {
     std::vector<Behaviour*> items;
     std::vector<uint8_t> on;
+    std::vector<SceneObject*> owners;
     std::vector<FrameRunner> runners;
     size_t holes = 0;
   };
@@ -243,12 +249,16 @@ class Runtime {
   static void DropHook(HookList& list, size_t i) {
     list.items[i] = nullptr;
     list.on[i] = 0;
+    list.owners[i] = nullptr;
     ++list.holes;
   }
+  // From the base's empty hooks: marks the behaviour's entry for the loop to drop after the call.
+  void HookRanEmpty(Behaviour& b, uint8_t emptyFlag);
   static void ListHook(HookList& list, Behaviour& b, size_t Behaviour::*index);
   // After the behaviour's enabled flag or its object's activity may have changed.
   void HookStateChanged(Behaviour& b);
   static void CompactHooks(HookList& list, size_t Behaviour::*index);
+  template <bool kInRun>
   static inline void PrefetchAhead(const HookList& list, size_t i, size_t n);
   static inline void SkippedHook(const HookList& list, size_t i);
   template <bool kRuns, class Call>
@@ -350,6 +360,8 @@ class FrameRun {
   T* Next() {
     return static_cast<T*>(rt_.NextInRun(*this));
   }
+  // The object of the behaviour Next() handed out last.
+  SceneObject& Owner() const { return *lastOwner_; }
 
  private:
   friend class Runtime;
@@ -358,8 +370,9 @@ class FrameRun {
   size_t at_;  // the next place to look at
   size_t n_;   // where the loop ends
   FrameRunner runner_;
-  Behaviour* last_ = nullptr;  // the one handed out last, and its place
+  Behaviour* last_ = nullptr;  // the one handed out last, its place and its object
   size_t lastAt_ = 0;
+  SceneObject* lastOwner_ = nullptr;
   bool ended_ = false;
 };
 

@@ -57,27 +57,31 @@ void Runtime::SetUrlOpener(std::unique_ptr<UrlOpener> u) {
 
 // Each behaviour and its object live apart on the heap, and a large squad's no longer fit in the
 // cache: ask for them some calls ahead, the behaviour first and its object once that is in. Of a
-// behaviour, the base's line and the next one: a class that runs in large numbers keeps what its
-// frame hook reads first (see Behaviour), and a line more per behaviour only crowds the loads.
-// Always inlined: out of line, the compiler takes a function that only prefetches for one with
-// no effect and drops the call.
+// behaviour the loop calls, the base's line and the next one; of one a run hands out, only what
+// follows the base (the run reads nothing of the base, and its class keeps what its frame reads
+// first, see Behaviour): a line more per behaviour only crowds the loads. Always inlined: out of
+// line, the compiler takes a function that only prefetches for one with no effect and drops it.
+template <bool kInRun>
 [[gnu::always_inline]] inline void Runtime::PrefetchAhead(const HookList& list, size_t i, size_t n) {
   constexpr size_t kBehaviourAhead = 8, kObjectAhead = 4;
-  if (i + kBehaviourAhead < n && list.on[i + kBehaviourAhead])
-    if (const Behaviour* b = list.items[i + kBehaviourAhead]) {
-      const char* p = reinterpret_cast<const char*>(b);
+  if (i + kBehaviourAhead < n && (list.on[i + kBehaviourAhead] & kMayRun)) {
+    const char* p = reinterpret_cast<const char*>(list.items[i + kBehaviourAhead]);
+    if constexpr (kInRun) {
+      __builtin_prefetch(p + sizeof(Behaviour));
+      __builtin_prefetch(p + sizeof(Behaviour) + Behaviour::kRunHotBytes - 1);
+    } else {
       __builtin_prefetch(p);
       __builtin_prefetch(p + 64);
     }
-  if (i + kObjectAhead < n && list.on[i + kObjectAhead])
-    if (const Behaviour* b = list.items[i + kObjectAhead])
-      if (const SceneObject* o = b->GetOwner()) o->PrefetchPlacement();
+  }
+  if (i + kObjectAhead < n && (list.on[i + kObjectAhead] & kMayRun))
+    list.owners[i + kObjectAhead]->PrefetchPlacement();
 }
 
-// A skipped place holds no behaviour that may run; debug builds check it against the
-// behaviour itself, so every debug and sanitizer run checks the state kept.
+// What the list keeps of a place, against the behaviour itself: debug builds check each place
+// the loops skip or hand out, so every debug and sanitizer run checks the state kept.
 inline void Runtime::SkippedHook(const HookList& list, size_t i) {
-  SQ_ASSERT(!list.items[i] || !list.items[i]->IsActiveAndEnabled());
+  SQ_ASSERT(!list.items[i] || !(list.items[i]->started_ && list.items[i]->IsActiveAndEnabled()));
   (void)list;
   (void)i;
 }
@@ -90,7 +94,7 @@ template <bool kRuns, class Call>
 [[gnu::always_inline]] inline void Runtime::CallHooks(HookList& list, uint8_t emptyFlag, Call call) {
   const size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
-    if (!list.on[i]) {
+    if (!(list.on[i] & kMayRun)) {
       SkippedHook(list, i);
       continue;
     }
@@ -104,7 +108,7 @@ template <bool kRuns, class Call>
         continue;
       }
     }
-    PrefetchAhead(list, i, n);
+    PrefetchAhead<false>(list, i, n);
     Behaviour* b = list.items[i];
     if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
     call(*b);
@@ -112,17 +116,19 @@ template <bool kRuns, class Call>
   }
 }
 
-// The loop's steps for one entry, as above, until an entry of another class. The check after a
-// call is made when the runner asks for the next one.
+// The loop's steps for one entry, as above, until an entry of another class, from the list
+// alone: a run reads none of its behaviours (a squad's are out of the cache), it only hands them
+// out. The check after a call is made when the runner asks for the next one; the flag of an
+// empty hook and the state kept are the behaviour's own, as Validate checks.
 Behaviour* Runtime::NextInRun(FrameRun& run) {
   HookList& list = frameHooks_;
   if (run.last_) {
-    if (list.items[run.lastAt_] == run.last_ && (run.last_->emptyHooks_ & Behaviour::kEmptyFrame))
-      DropHook(list, run.lastAt_);
+    // Set only by the base hook, which also clears the place when it destroyed the behaviour.
+    if (list.on[run.lastAt_] & kRanEmpty) DropHook(list, run.lastAt_);
     run.last_ = nullptr;
   }
   for (size_t i = run.at_; i < run.n_; ++i) {
-    if (!list.on[i]) {
+    if (!(list.on[i] & kMayRun)) {
       SkippedHook(list, i);
       continue;
     }
@@ -131,11 +137,12 @@ Behaviour* Runtime::NextInRun(FrameRun& run) {
       run.ended_ = true;
       return nullptr;
     }
-    PrefetchAhead(list, i, run.n_);
+    PrefetchAhead<true>(list, i, run.n_);
     Behaviour* b = list.items[i];
-    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    SQ_ASSERT(b && b->started_ && b->IsActiveAndEnabled() && b->GetOwner() == list.owners[i]);
     run.last_ = b;
     run.lastAt_ = i;
+    run.lastOwner_ = list.owners[i];
     run.at_ = i + 1;
     return b;
   }

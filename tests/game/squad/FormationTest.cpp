@@ -88,6 +88,21 @@ struct Squad {
     }
     return -1;
   }
+  // Frames until some runners have settled while others still glide: the spiral then visits
+  // only those. False if that never happens.
+  bool SettlePartly() {
+    for (int n = 1; n <= 2000; ++n) {
+      std::vector<Vec3> before;
+      for (int i = 0; i < squad->ChildCount(); ++i) before.push_back(Runner(i).LocalPosition());
+      Frame(true);
+      if (::testing::Test::HasFatalFailure()) return false;
+      int still = 0;
+      for (int i = 0; i < squad->ChildCount(); ++i)
+        still += SameBits(before[static_cast<size_t>(i)], Runner(i).LocalPosition()) ? 1 : 0;
+      if (still >= 8 && still <= squad->ChildCount() - 8) return true;
+    }
+    return false;
+  }
   std::vector<uint32_t> Versions() {
     std::vector<uint32_t> out;
     for (int i = 0; i < squad->ChildCount(); ++i) out.push_back(Runner(i).LocalTransformVersion());
@@ -158,20 +173,24 @@ TEST(Formation, ARunnerMovedOrGivenAnotherSlotGlidesAgain) {
       {"the spiral widened", [](Squad& s) { s.formation->radiusFactor = 0.35f; }, {0, 1, 2, 28, 29}},
       {"the spiral turned", [](Squad& s) { s.formation->angleFactor = 1.25f; }, {0, 1, 2, 28, 29}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Squad s(30);
-    ASSERT_GT(s.Settle(true), 0);
-    c.change(s);
-    std::vector<Vec3> before;
-    for (int i = 0; i < s.squad->ChildCount(); ++i) before.push_back(s.Runner(i).LocalPosition());
-    s.Frame(true);
-    ASSERT_FALSE(HasFatalFailure());
-    for (int i : c.moving)
-      EXPECT_FALSE(SameBits(before[static_cast<size_t>(i)], s.Runner(i).LocalPosition())) << "runner " << i;
-    // And it settles again, every frame on the plain glide.
-    EXPECT_GT(s.Settle(true), 0);
-  }
+  for (bool partly : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (partly ? ", while some still glide" : ", once settled"));
+      Squad s(30);
+      if (partly)
+        ASSERT_TRUE(s.SettlePartly());
+      else
+        ASSERT_GT(s.Settle(true), 0);
+      c.change(s);
+      std::vector<Vec3> before;
+      for (int i = 0; i < s.squad->ChildCount(); ++i) before.push_back(s.Runner(i).LocalPosition());
+      s.Frame(true);
+      ASSERT_FALSE(HasFatalFailure());
+      for (int i : c.moving)
+        EXPECT_FALSE(SameBits(before[static_cast<size_t>(i)], s.Runner(i).LocalPosition())) << "runner " << i;
+      // And it settles again, every frame on the plain glide.
+      EXPECT_GT(s.Settle(true), 0);
+    }
 }
 
 TEST(Formation, ASwitchedOffSpiralLeavesTheRunnersWhereTheyAre) {

@@ -177,7 +177,8 @@ std::vector<uint32_t> SquadThroughARun() {
       bits.push_back(static_cast<uint32_t>(r->isRunning) | static_cast<uint32_t>(r->oneTimeUsage3) << 1 |
                      static_cast<uint32_t>(r->isAttackingArrowTower) << 2 |
                      static_cast<uint32_t>(r->towerBroken) << 3 | static_cast<uint32_t>(r->isLaunched) << 4 |
-                     static_cast<uint32_t>(r->oneTimeusage4) << 5);
+                     static_cast<uint32_t>(r->oneTimeusage4) << 5 |
+                     static_cast<uint32_t>(r->isFighting) << 8);
     }
   };
   for (int n = 0; n < 3; ++n) frame();  // parked
@@ -195,6 +196,17 @@ std::vector<uint32_t> SquadThroughARun() {
   player.towerFightFinished = false;
   player.isFightingFininished = true;
   for (int n = 0; n < 4; ++n) frame();
+  // Raised flags the runners have answered leave them running; a new one is answered at once.
+  player.towerFightFinished = true;
+  player.isAttackingTower = true;
+  for (int n = 0; n < 2; ++n) frame();
+  player.isFinding = true;  // the charge, with no enemy squad to run at
+  for (int n = 0; n < 3; ++n) frame();
+  runners[30]->towerBroken = false;
+  runners[31]->isAttackingArrowTower = false;
+  runners[32]->oneTimeusage4 = 1;
+  runners[33]->isFighting = false;
+  for (int n = 0; n < 2; ++n) frame();
   return bits;
 }
 

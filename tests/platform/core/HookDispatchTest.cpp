@@ -329,6 +329,190 @@ TEST_F(HookDispatch, ListsCompactedAfterManyLeaveKeepOrderAndIndices) {
   EXPECT_EQ(rt.StepHookCount(), 5u);
 }
 
+// A runner's class whose runner calls the base's empty frame hook for the behaviours labelled
+// "empty": the run drops those from the list, as the loop drops any behaviour whose hook ran empty.
+class RanSometimesEmpty : public Hooked {
+  SQ_COMPONENT(RanSometimesEmpty)
+ public:
+  FrameRunner GetFrameRunner() const override { return &Run; }
+
+ private:
+  static void Run(FrameRun& run) {
+    while (auto* r = run.Next<RanSometimesEmpty>()) {
+      r->journal->push_back(r->label + "@" + run.Owner().Name());
+      if (r->label == "empty") r->Behaviour::OnFrame();
+    }
+  }
+};
+
+// What the hook lists keep of each behaviour (whether it may run, whether its hook ran empty, its
+// object), after each way those can change, against the behaviours themselves (Validate re-reads
+// every place); and the loop then calls exactly the behaviours that may run.
+struct KeptChange {
+  const char* name;
+  std::function<void(Runtime&, SceneObject& shelf, SceneObject& a, SceneObject& b, Hooked& ha)> act;
+  Lines want;  // the frame that follows
+};
+
+TEST_F(HookDispatch, TheStateTheListsKeepFollowsEveryChange) {
+  const std::vector<KeptChange> cases = {
+      {"nothing", [](Runtime&, SceneObject&, SceneObject&, SceneObject&, Hooked&) {}, {"a.frame", "b.frame"}},
+      {"disable",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) { ha.SetEnabled(false); },
+       {"b.frame"}},
+      {"disable and enable again",
+       [](Runtime&, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) {
+         ha.SetEnabled(false);
+         ha.SetEnabled(true);
+       },
+       {"a.frame", "b.frame"}},
+      {"deactivate the object",
+       [](Runtime&, SceneObject&, SceneObject& a, SceneObject&, Hooked&) { a.SetActive(false); },
+       {"b.frame"}},
+      {"deactivate an ancestor",
+       [](Runtime&, SceneObject& shelf, SceneObject&, SceneObject&, Hooked&) { shelf.SetActive(false); },
+       {}},
+      {"re-parent under an inactive object",
+       [](Runtime& r, SceneObject&, SceneObject& a, SceneObject&, Hooked&) {
+         SceneObject& off = r.CreateObject("off");
+         off.SetActive(false);
+         a.SetParent(&off);
+       },
+       {"b.frame"}},
+      {"re-parent back to an active one",
+       [](Runtime& r, SceneObject& shelf, SceneObject& a, SceneObject&, Hooked&) {
+         SceneObject& off = r.CreateObject("off");
+         off.SetActive(false);
+         a.SetParent(&off);
+         a.SetParent(&shelf);
+       },
+       {"a.frame", "b.frame"}},
+      {"destroy at once",
+       [](Runtime& r, SceneObject&, SceneObject& a, SceneObject&, Hooked&) { r.DestroyImmediate(&a); },
+       {"b.frame"}},
+      {"mark for destruction",
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject& b, Hooked&) { r.Destroy(&b); },
+       {"a.frame", "b.frame"}},
+      {"attach to an inactive object, never started",
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) {
+         SceneObject& off = r.CreateObject("sleeper");
+         off.SetActive(false);
+         auto& h = off.AddComponent<Hooked>();
+         h.journal = ha.journal;
+         h.label = "sleeper";
+       },
+       {"a.frame", "b.frame"}},
+      {"attach, then activate: started by the next frame",
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) {
+         SceneObject& off = r.CreateObject("sleeper");
+         off.SetActive(false);
+         auto& h = off.AddComponent<Hooked>();
+         h.journal = ha.journal;
+         h.label = "sleeper";
+         off.SetActive(true);
+       },
+       {"a.frame", "b.frame", "sleeper.frame"}},
+      {"spawn from a template, and a copy that is off",
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) {
+         SceneObject& t = r.CreateTemplate("T");
+         auto& h = t.AddComponent<Hooked>();
+         h.journal = ha.journal;
+         h.label = "copy";
+         r.Spawn(t);
+         r.Spawn(t).SetActive(false);
+       },
+       {"a.frame", "b.frame", "copy.frame"}},
+      {"the base frame hook called from outside the loop",
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked&) {
+         auto& u = r.CreateObject("U").AddComponent<UndeclaredPlain>();
+         u.OnFrame();
+         u.SetEnabled(false);
+         u.SetEnabled(true);
+       },
+       {"a.frame", "b.frame"}},
+      {"many leave and the lists are compacted",
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) {
+         for (int i = 0; i < 150; ++i) {
+           auto& h = r.CreateObject("G").AddComponent<Hooked>();
+           h.journal = ha.journal;
+           h.label = "g";
+           r.Destroy(&h.Owner());
+         }
+         // One that stays, after them: compacting moves it.
+         auto& c = r.CreateObject("c").AddComponent<Hooked>();
+         c.journal = ha.journal;
+         c.label = "c";
+         r.Frame(0.02);
+         ha.journal->clear();
+       },
+       {"a.frame", "b.frame", "c.frame"}},
+  };
+  for (const KeptChange& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime r;
+    Lines j;
+    SceneObject& shelf = r.CreateObject("shelf");
+    SceneObject& a = r.CreateObject("a", &shelf);
+    SceneObject& b = r.CreateObject("b", &shelf);
+    auto hook = [&](SceneObject& o) -> Hooked& {
+      auto& h = o.AddComponent<Hooked>();
+      h.journal = &j;
+      h.label = o.Name();
+      return h;
+    };
+    Hooked& ha = hook(a);
+    hook(b);
+    r.SetTimeScale(0);  // frames only
+    std::string why;
+    EXPECT_TRUE(r.Validate(&why)) << "before the first start: " << why;
+    r.Frame(0.02);
+    c.act(r, shelf, a, b, ha);
+    EXPECT_TRUE(r.Validate(&why)) << why;
+    j.clear();
+    r.Frame(0.02);
+    EXPECT_EQ(j, c.want);
+    EXPECT_TRUE(r.Validate(&why)) << why;
+  }
+  // Unloading the scene: its behaviours leave the lists, the survivors' state holds.
+  Runtime r;
+  Lines j;
+  r.RegisterScene("S", [&](Runtime& rr) {
+    auto& h = rr.CreateObject("scene").AddComponent<Hooked>();
+    h.journal = &j;
+    h.label = "scene";
+  });
+  r.RegisterScene("Empty", [](Runtime&) {});
+  auto& kept = r.CreateObject("kept").AddComponent<Hooked>();
+  kept.journal = &j;
+  kept.label = "kept";
+  kept.Owner().KeepAcrossLoads();
+  r.SetTimeScale(0);
+  r.LoadScene("S");
+  r.Frame(0.02);
+  r.LoadScene("Empty");
+  j.clear();
+  r.Frame(0.02);
+  EXPECT_EQ(j, (Lines{"kept.frame"}));
+  std::string why;
+  EXPECT_TRUE(r.Validate(&why)) << why;
+}
+
+// A run hands out each behaviour's own object and drops those whose hook ran empty, as the loop
+// does; the others stay listed.
+TEST_F(HookDispatch, ARunHandsOutEachObjectAndDropsHooksThatRanEmpty) {
+  for (const char* label : {"full", "empty", "full", "empty", "full"}) {
+    auto& r = rt.CreateObject(std::string("O") + std::to_string(rt.FrameHookCount()))
+                  .AddComponent<RanSometimesEmpty>();
+    r.journal = &journal;
+    r.label = label;
+  }
+  rt.SetTimeScale(0);
+  EXPECT_EQ(Frame(), (Lines{"full@O0", "empty@O1", "full@O2", "empty@O3", "full@O4"}));
+  EXPECT_EQ(rt.FrameHookCount(), 3u);
+  EXPECT_EQ(Frame(), (Lines{"full@O0", "full@O2", "full@O4"}));
+  EXPECT_EQ(rt.FrameHookCount(), 3u);
+}
+
 // The behaviours of "self" in order ('p' plain, 'h' hooked), and what happens in the first
 // hooked one's OnContactStay; what two sends in a row call.
 struct StayCase {
