@@ -333,6 +333,22 @@ TEST(Turns, LateRotationsReadLikeOnesSetAtTheCall) {
            s.ReadVersions(*c);
          }
        }},
+      // Once the runner's cap is read, the squad marks its runners one by one as the leader moves.
+      {"a dirty crowd, some on the point, then a move marked one by one",
+       [&](Scene& s, const Turn& turn) {
+         for (int i : {3, 33, 36, 40}) s.crowd[static_cast<size_t>(i)]->SetLocalPosition({0, 0, 0});
+         for (SceneObject* c : s.crowd) s.ReadVersions(*c);
+         s.leader->SetPosition({4, 0, 9});
+         const Vec3 origin = s.leader->Position();
+         for (SceneObject* c : s.crowd) turn(*c, origin);
+         s.Read(s.cap->Position());
+         s.leader->SetPosition({6, 0, 9});
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) {
+           s.ReadAll(*c);
+           s.ReadVersions(*c);
+         }
+       }},
       {"a dirty crowd, one gone before the frame",
        [&](Scene& s, const Turn& turn) {
          for (SceneObject* c : s.crowd) s.ReadVersions(*c);
