@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
@@ -343,37 +344,59 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
 // before the next behaviour is read from a freed list or handed a freed `other`. A behaviour
 // whose hook is known to be the empty one is not called: it would change nothing the check
 // before the next call reads. Once every behaviour here has it empty, none is visited.
+// The behaviours known to leave it empty are kept by place in the list (the list only grows),
+// so they are not read at all; and the check is made only where another behaviour may follow,
+// so a report whose one taker comes last reads neither the registry nor `other`. Behaviours a
+// callback adds get the next report, not this one.
 template <class Call>
 void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) {
   if (emptyContactHooks_ & hook) return;
-  Registry* reg = GetRegistry();
-  Handle selfHandle = GetHandle(), otherHandle = other.GetHandle();
-  auto stillThere = [&] {
-    return reg && reg->Resolve(selfHandle) == this && reg->Resolve(otherHandle) == &other &&
-           ActiveInHierarchy();
+  const size_t n = behaviours_.size();
+  uint16_t& knownRef =
+      knownEmpty_[std::countr_zero(hook) - std::countr_zero(uint8_t{Behaviour::kEmptyContactEnter})];
+  const uint32_t known = knownRef;  // as it stood before any call
+  constexpr size_t kKnown = 16;
+  // Whether a behaviour after place i is not known to leave the hook empty.
+  auto unknownAfter = [&](size_t i) {
+    if (n > kKnown) return true;
+    const uint32_t all = (uint32_t{1} << n) - 1;
+    return ((~known & all) >> (i + 1)) != 0;
   };
-  Behaviour* last = nullptr;  // called since the last check
-  bool checked = false;
-  size_t empty = 0;
-  for (size_t i = 0;; ++i) {
-    if (i > 0 && !checked) {
-      if (!stillThere()) return;
-      checked = true;
-      // Components go only with their object: the last one called is still there.
-      if (last && (last->emptyHooks_ & hook)) ++empty;
-      last = nullptr;
+  Registry* reg = nullptr;
+  Handle selfHandle, otherHandle;
+  bool handles = false;
+  bool called = false;  // a behaviour was called since the last check
+  bool anyCalled = false, looked = false;
+  for (size_t i = 0; i < n; ++i) {
+    if (i < kKnown && ((known >> i) & 1u)) continue;
+    if (called) {
+      if (!reg || reg->Resolve(selfHandle) != this || reg->Resolve(otherHandle) != &other ||
+          !ActiveInHierarchy())
+        return;
+      called = false;
+    } else if (!anyCalled && i > 0 && !looked) {
+      // Past the first place with nothing called yet, the send looks once as it does after a
+      // call. Both objects exist and stay registered while they do: what it finds is whether
+      // they share a registry and this one is active.
+      if (!GetRuntime() || other.GetRuntime() != GetRuntime() || !ActiveInHierarchy()) return;
+      looked = true;
     }
-    if (i == behaviours_.size()) break;
     Behaviour* b = behaviours_[i];
     if (b->emptyHooks_ & hook) {
-      ++empty;
+      if (i < kKnown) knownRef = static_cast<uint16_t>(knownRef | (1u << i));
       continue;
     }
+    // Taken while both surely exist, for the check after the call.
+    if (!handles && unknownAfter(i)) {
+      reg = GetRegistry();
+      selfHandle = GetHandle();
+      otherHandle = other.GetHandle();
+      handles = true;
+    }
     call(*b, other);
-    last = b;
-    checked = false;
+    called = anyCalled = true;
   }
-  if (empty == behaviours_.size()) emptyContactHooks_ |= hook;
+  if (!anyCalled) emptyContactHooks_ |= hook;
 }
 
 void SceneObject::SendContactEnter(SceneObject& other) {

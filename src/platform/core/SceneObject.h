@@ -29,7 +29,13 @@ class SceneObject final : public Object {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    layer_ = layer;
+    ++layerEdits_;
+  }
+  // Steps with every SetLayer on any object, so that a copy of layers need not read them again
+  // while it holds. A copied object takes its source's layer before its components attach.
+  static uint64_t LayerEdits() { return layerEdits_; }
 
   // Own flag, and the effective one (all ancestors active, not a template, not unloaded).
   bool ActiveSelf() const { return activeSelf_; }
@@ -309,6 +315,9 @@ class SceneObject final : public Object {
   std::vector<Behaviour*> behaviours_;
   // Behaviour::kEmpty* contact hooks every behaviour here is known to leave empty.
   uint8_t emptyContactHooks_ = 0;
+  // Per contact hook, the first 16 behaviours by place that are known to leave it empty.
+  uint16_t knownEmpty_[5] = {};
+  static inline uint64_t layerEdits_ = 0;
 };
 
 // Hot: every subsystem asks this of each of its components every step.

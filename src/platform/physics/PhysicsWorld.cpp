@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -17,6 +18,10 @@ namespace {
 // A resting body is left this deep in what it stands on, so that the touch holds from one
 // step to the next instead of ending and beginning again.
 constexpr float kRestingOverlap = 0.002f;
+
+bool SameBits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 std::string Describe(const Vec3& v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
@@ -66,7 +71,21 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
   s.inTemplate = s.owner && s.owner->IsTemplate();
   s.serial = nextSerial_++;
   serials_[slot] = s.serial;
+  CopyParams(s, v);
   v.slot_ = static_cast<int>(slot);
+}
+
+void PhysicsWorld::CopyParams(VolumeSlot& s, const TriggerVolume& v) {
+  s.params = {static_cast<int>(v.shape), v.center, v.size, v.radius, v.height, v.isTrigger};
+}
+
+bool PhysicsWorld::SameParams(const VolumeParams& a, const VolumeParams& b) {
+  return a.shape == b.shape && SameBits(a.center, b.center) && SameBits(a.size, b.size) &&
+         SameBits(a.radius, b.radius) && SameBits(a.height, b.height) && a.isTrigger == b.isTrigger;
+}
+
+void PhysicsWorld::VolumeEdited(TriggerVolume& v) {
+  if (v.slot_ >= 0) CopyParams(slots_[static_cast<size_t>(v.slot_)], v);
 }
 
 void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
@@ -283,9 +302,18 @@ bool PhysicsWorld::Validate(std::string* why) const {
       return fail("volume slot " + std::to_string(i) + " has a stale owner");
     if (serials_[i] != s.serial || (keys_[i].live != 0) != s.live)
       return fail("volume slot " + std::to_string(i) + " differs from its packed copy");
-    // The step reads only volumes it was told are switched on.
-    if (s.volume->IsActiveAndEnabled() && !((volumesOn_[i / 64] >> (i % 64)) & 1u))
-      return fail("volume slot " + std::to_string(i) + " is on but not listed as on");
+    // The step takes a volume as live exactly when it was told it is switched on.
+    const bool listedOn = (volumesOn_[i / 64] >> (i % 64)) & 1u;
+    if (s.volume->IsActiveAndEnabled() != listedOn)
+      return fail("volume slot " + std::to_string(i) +
+                  (listedOn ? " is off but listed as on" : " is on but not listed as on"));
+    // It reads neither the volume's fields nor (while no layer was set) its object's layer.
+    VolumeSlot now;
+    CopyParams(now, *s.volume);
+    if (!SameParams(now.params, s.params))
+      return fail("volume slot " + std::to_string(i) + " has a stale copy of the volume's fields");
+    if (s.layerSeen == SceneObject::LayerEdits() && s.ownerLayer != s.owner->Layer())
+      return fail("volume slot " + std::to_string(i) + " has a stale copy of its object's layer");
   }
   for (size_t i = 0; i < bodies_.size(); ++i)
     if (bodies_[i] && bodies_[i]->IsActiveAndEnabled() && !((bodiesOn_[i / 64] >> (i % 64)) & 1u))
@@ -381,7 +409,7 @@ void PhysicsWorld::WorldPose(const SceneObject& o, Pose* out) {
 bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   // Written field by field into the slot, comparing as it goes: whole-struct copies of
   // freshly stored floats stall the loads that read them back.
-  const TriggerVolume& v = *s.volume;
+  const VolumeParams& v = s.params;
   const SceneObject& o = *s.owner;
   const SceneObject* parent = o.Parent();
   Vec3 centre;
@@ -411,7 +439,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   // Turning is rarer than moving: keep the axes while the rotation holds. A capsule is its
   // segment along the up axis and nothing reads its other two: those are made only once the
   // volume is a box.
-  const bool capsule = v.shape == TriggerVolume::Shape::Capsule;
+  const bool capsule = v.shape == static_cast<int>(TriggerVolume::Shape::Capsule);
   if (!(rot == s.rotation)) {
     Vec3 up = w.axis[1];
     if (capsule) {
@@ -430,7 +458,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
   bool bad;
-  if (v.shape == TriggerVolume::Shape::Box) {
+  if (v.shape == static_cast<int>(TriggerVolume::Shape::Box)) {
     bad = v.size.x < 0 || v.size.y < 0 || v.size.z < 0;
     Vec3 half{as.x * std::fabs(v.size.x) * 0.5f, as.y * std::fabs(v.size.y) * 0.5f,
               as.z * std::fabs(v.size.z) * 0.5f};
@@ -463,7 +491,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
 }
 
 bool PhysicsWorld::ShapeHolds(const VolumeSlot& s, uint32_t* parentVersionOut) {
-  const TriggerVolume& v = *s.volume;
+  const VolumeParams& v = s.params;
   const SceneObject& o = *s.owner;
   const SceneObject* parent = o.Parent();
   uint32_t parentVersion = 0;
@@ -476,19 +504,18 @@ bool PhysicsWorld::ShapeHolds(const VolumeSlot& s, uint32_t* parentVersionOut) {
   }
   *parentVersionOut = parentVersion;
   return s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
-         s.parentVersion == parentVersion && s.kindMadeFrom == static_cast<int>(v.shape) &&
-         s.centerMadeFrom == v.center && s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius &&
-         s.heightMadeFrom == v.height;
+         s.parentVersion == parentVersion && s.kindMadeFrom == v.shape && s.centerMadeFrom == v.center &&
+         s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius && s.heightMadeFrom == v.height;
 }
 
 void PhysicsWorld::KeepMadeFrom(VolumeSlot& s, uint32_t parentVersion) {
-  const TriggerVolume& v = *s.volume;
+  const VolumeParams& v = s.params;
   const SceneObject& o = *s.owner;
   s.placed = true;
   s.localVersion = o.LocalTransformVersion();
   s.parent = o.Parent();
   s.parentVersion = parentVersion;
-  s.kindMadeFrom = static_cast<int>(v.shape);
+  s.kindMadeFrom = v.shape;
   s.centerMadeFrom = v.center;
   s.sizeMadeFrom = v.size;
   s.radiusMadeFrom = v.radius;
@@ -497,7 +524,7 @@ void PhysicsWorld::KeepMadeFrom(VolumeSlot& s, uint32_t parentVersion) {
 
 void PhysicsWorld::ReportBadShape(VolumeSlot& s) {
   s.warned = true;
-  const TriggerVolume& v = *s.volume;
+  const VolumeParams& v = s.params;
   rt_.GetLog().Error("TriggerVolume on \"" + s.owner->Name() + "\": negative size " + Describe(v.size) +
                      " or radius " + std::to_string(v.radius) + " / height " + std::to_string(v.height) +
                      "; using absolute values");
@@ -513,14 +540,9 @@ constexpr double kAxisMargin = 32;
 }  // namespace
 
 void PhysicsWorld::Prefetch(const VolumeSlot& s) {
-  // What the refresh reads: the volume's switch and fields, and the object's versions, layer,
-  // flags, local placement and parent; every line of both but the object's first.
-  if (const char* v = reinterpret_cast<const char*>(s.volume))
-    for (size_t at = 0; at < sizeof(TriggerVolume) + 63; at += 64)
-      __builtin_prefetch(v + std::min(at, sizeof(TriggerVolume) - 1));
-  if (const char* o = reinterpret_cast<const char*>(s.owner))
-    for (size_t at = 64; at < sizeof(SceneObject) + 63; at += 64)
-      __builtin_prefetch(o + std::min(at, sizeof(SceneObject) - 1));
+  // What the refresh reads of the object: its versions, local placement and parent. The volume
+  // itself is not read (the slot keeps its fields), nor the object's layer while none is set.
+  if (s.owner) s.owner->PrefetchPlacement();
 }
 
 void PhysicsWorld::RefreshVolumes() {
@@ -562,6 +584,7 @@ size_t PhysicsWorld::RefreshAlong() {
   constexpr int kAcross0 = A == 0 ? 1 : 0, kAcross1 = A == 2 ? 1 : 2;
   size_t live = 0;
   const size_t count = refresh_.size();
+  const uint64_t layerEdits = SceneObject::LayerEdits();
   for (size_t at = 0; at < count; ++at) {
     // The volumes and their objects lie scattered on the heap: ask for the ones a few slots on
     // while this one is worked, so their loads overlap instead of waiting one after another.
@@ -572,13 +595,19 @@ size_t PhysicsWorld::RefreshAlong() {
     key.live = 0;
     if (!s.volume || s.inTemplate) continue;
     bool wasLive = s.live;
-    s.live = s.volume->IsActiveAndEnabled();
+    // Switched on is live: the runtime tells a volume of every change (outside a scene build,
+    // and steps never run inside one). Neither the volume nor its object is read for it.
+    s.live = (volumesOn_[i / 64] >> (i % 64)) & 1u;
     if (!s.live) continue;
     SetBit(liveBits_, i, true);
     int layerBefore = s.layer;
-    const int layer = s.owner->Layer();
+    if (s.layerSeen != layerEdits) {
+      s.ownerLayer = s.owner->Layer();
+      s.layerSeen = layerEdits;
+    }
+    const int layer = s.ownerLayer;
     s.layer = layer >= 0 && layer < kLayerCount ? layer : LayerOf(*s.owner, &s.warned, "TriggerVolume");
-    s.solid = !s.volume->isTrigger;
+    s.solid = !s.params.isTrigger;
     Aabb& box = bounds_[i].box;
     uint32_t parentVersion;
     bool changed = false;

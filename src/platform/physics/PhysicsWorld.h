@@ -78,6 +78,7 @@ class PhysicsWorld : public Subsystem {
   void RemoveVolume(TriggerVolume& v);
   void VolumeSwitchedOn(TriggerVolume& v);
   void VolumeSwitchedOff(TriggerVolume& v);
+  void VolumeEdited(TriggerVolume& v);
   void AddBody(Body& b);
   void RemoveBody(Body& b);
   void BodySwitched(Body& b, bool on);
@@ -87,11 +88,24 @@ class PhysicsWorld : public Subsystem {
   void Volume2DSwitchedOff(TriggerVolume2D& v);
 
  private:
+  static constexpr uint64_t kLayerUnread = ~uint64_t{0};
+  // What a volume is made of: its fields, copied when it registers and whenever it is edited.
+  struct VolumeParams {
+    int shape = 0;  // a TriggerVolume::Shape
+    Vec3 center, size;
+    float radius = 0, height = 0;
+    bool isTrigger = true;
+  };
   struct VolumeSlot {
     TriggerVolume* volume = nullptr;
     SceneObject* owner = nullptr;
     uint32_t serial = 0;  // registration order; unique, never reused
     int layer = 0;
+    // The owner's layer as last read, and SceneObject::LayerEdits() then: read again only once
+    // some layer was set since.
+    int ownerLayer = 0;
+    uint64_t layerSeen = kLayerUnread;
+    VolumeParams params;
     int64_t bodyStep = -1;  // the step in which a dynamic body last moved this volume
     bool live = false;
     bool isStatic = false;
@@ -162,6 +176,8 @@ class PhysicsWorld : public Subsystem {
     Vec3 Apply(Vec3 v) const { return origin + Linear(v); }
   };
   void WorldPose(const SceneObject& o, Pose* out);
+  static void CopyParams(VolumeSlot& s, const TriggerVolume& v);
+  static bool SameParams(const VolumeParams& a, const VolumeParams& b);
 
   static uint64_t Key(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;

@@ -18,7 +18,7 @@ SceneObject& MakeSolidGround(Runtime& rt, SceneObject* parent, Vec3 centre, floa
   float d = std::isfinite(depth) ? std::max(depth, 1.0f) : 4.0f;
   auto& v = g.AddComponent<TriggerVolume>();
   v.SetBox({0, -d / 2, 0}, {std::max(width, 0.0f), d, std::max(length, 0.0f)});
-  v.isTrigger = false;
+  v.SetTrigger(false);
   return g;
 }
 

@@ -6,25 +6,38 @@
 namespace platform {
 
 void TriggerVolume::SetBox(Vec3 centre, Vec3 fullSize) {
-  shape = Shape::Box;
-  center = centre;
-  size = fullSize;
+  shape_ = Shape::Box;
+  center_ = centre;
+  size_ = fullSize;
+  Edited();
 }
 
 void TriggerVolume::SetCapsule(Vec3 centre, float capsuleRadius, float capsuleHeight) {
-  shape = Shape::Capsule;
-  center = centre;
-  radius = capsuleRadius;
-  height = capsuleHeight;
+  shape_ = Shape::Capsule;
+  center_ = centre;
+  radius_ = capsuleRadius;
+  height_ = capsuleHeight;
+  Edited();
+}
+
+void TriggerVolume::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  Edited();
 }
 
 void TriggerVolume::Reflect(Fields& f) {
-  f("shape", shape);
-  f("center", center);
-  f("size", size);
-  f("radius", radius);
-  f("height", height);
-  f("isTrigger", isTrigger);
+  f("shape", shape_);
+  f("center", center_);
+  f("size", size_);
+  f("radius", radius_);
+  f("height", height_);
+  f("isTrigger", isTrigger_);
+  // Any visitor may have written the fields (a level's overrides do).
+  Edited();
+}
+
+void TriggerVolume::Edited() {
+  if (world_) world_->VolumeEdited(*this);
 }
 
 void TriggerVolume::OnAttach() {

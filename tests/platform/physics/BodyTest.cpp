@@ -5,7 +5,7 @@ namespace {
 
 TEST_F(PhysicsTest, BodyFallsUnderGravityAndStopsOnASolidFloor) {
   SceneObject& floor = Box("Floor", {0, -0.5f, 0}, {20, 1, 20});  // top at y = 0
-  Vol(floor).isTrigger = false;
+  Vol(floor).SetTrigger(false);
   SceneObject& ball = Capsule("Ball", {0, 3, 0}, 0.5f, 1);  // a sphere: bottom at y = 2.5
   Body& body = ball.AddComponent<Body>();
 
@@ -44,7 +44,7 @@ TEST_F(PhysicsTest, BodyFallsThroughATriggerAndStopsOnASolidBox) {
     SceneObject& floor = local.CreateObject("Floor");
     floor.SetPosition({0, -0.5f, 0});
     floor.AddComponent<TriggerVolume>().SetBox({}, {4, 1, 4});
-    floor.GetComponent<TriggerVolume>()->isTrigger = !c.solid;
+    floor.GetComponent<TriggerVolume>()->SetTrigger(!c.solid);
     SceneObject& thing = local.CreateObject("Thing");
     thing.SetPosition({0, 1, 0});
     if (c.bodyIsBox)
@@ -62,7 +62,7 @@ TEST_F(PhysicsTest, BodyFallsThroughATriggerAndStopsOnASolidBox) {
 
 TEST_F(PhysicsTest, LandingOnASideSlidesWhileTheNormalPartStops) {
   SceneObject& wall = Box("Wall", {2, 0, 0}, {1, 10, 10});  // face at x = 1.5
-  Vol(wall).isTrigger = false;
+  Vol(wall).SetTrigger(false);
   SceneObject& ball = Capsule("Ball", {0, 0, 0}, 0.5f, 1);
   Body& body = ball.AddComponent<Body>();
   body.useGravity = false;
@@ -196,8 +196,8 @@ TEST_F(PhysicsTest, BodyTouchingAnotherBodysSolidVolumeTellsBoth) {
   // Two bodies meet head on: both stop, each told once.
   SceneObject& a = Box("A", {-2, 0, 0});
   SceneObject& b = Box("B", {2, 0, 0});
-  Vol(a).isTrigger = false;
-  Vol(b).isTrigger = false;
+  Vol(a).SetTrigger(false);
+  Vol(b).SetTrigger(false);
   for (SceneObject* o : {&a, &b}) o->AddComponent<Body>().useGravity = false;
   a.GetComponent<Body>()->velocity = {5, 0, 0};
   b.GetComponent<Body>()->velocity = {-5, 0, 0};

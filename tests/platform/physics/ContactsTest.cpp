@@ -310,7 +310,7 @@ TEST_F(PhysicsTest, StaticPairsAreNotTestedAgainButKeepTheirContact) {
   EXPECT_TRUE(rt.Physics().IsTouching(a, c));
   EXPECT_TRUE(rt.Physics().IsTouching(b, c));
   // Changing a volume's size counts as a move.
-  Vol(b).center = {5, 0, 0};
+  Vol(b).SetBox({5, 0, 0}, Vol(b).size);
   EXPECT_EQ(Step(), (Lines{"A exit B", "B exit A", "A stay C", "C stay A", "B exit C", "C exit B"}));
 }
 
@@ -351,7 +351,7 @@ TEST_F(PhysicsTest, AVolumeIsTestedAgainOnlyWhenWhatMakesItsShapeChanged) {
        {"Cap stay B", "B stay Cap"},
        1},
       {"the capsule thins",
-       [](SceneObject&, SceneObject& c) { Vol(c).radius = 0.1f; },
+       [](SceneObject&, SceneObject& c) { Vol(c).SetCapsule(Vol(c).center, 0.1f, Vol(c).height); },
        {"Cap exit B", "B exit Cap"},
        1},
   };
