@@ -12,6 +12,7 @@
 //   8. what was marked for destruction goes.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -269,8 +270,31 @@ class Runtime {
     SceneObject* obj;
     TurnInputs in;
   };
+  // Placed turns (LookAts by objects whose placement was to be worked out anyway, see
+  // SceneObject::PendPlacedTurn) under one parent placement toward one point, the local positions
+  // axis by axis: what the direction and the placement come from, until they are worked out
+  // together or the object settles its own. `obj` is null once settled or gone.
+  struct PlacedTurns {
+    static constexpr size_t kMax = 16;
+    size_t n = 0;
+    TurnFrom from;
+    Vec3 point;
+    SceneObject* obj[kMax];
+    float lx[kMax], ly[kMax], lz[kMax];
+    PlacedTurnInputs Inputs(size_t i) const { return {{lx[i], ly[i], lz[i]}, point, from}; }
+    // The same bits as the batch's parent placement and point (read where they lie).
+    bool Holds(const Vec3& p, const Vec3& pos, const Quat& rot, const Vec3& scale) const {
+      return std::memcmp(&point, &p, sizeof p) == 0 && std::memcmp(&from.pos, &pos, sizeof pos) == 0 &&
+             std::memcmp(&from.rot, &rot, sizeof rot) == 0 &&
+             std::memcmp(&from.scale, &scale, sizeof scale) == 0;
+    }
+  };
   // Works out every pending turn; LookAt calls it too, once a few are pending.
   void ResolveTurns();
+  void ClearTurns() {
+    pendingTurns_.clear();
+    placedTurns_.n = 0;
+  }
   void FlushDestroyed();
   void DispatchActivation(const std::vector<SceneObject*>& roots);
   void Deliver(Component& c);
@@ -307,7 +331,8 @@ class Runtime {
   HookList frameHooks_;
   HookList stepHooks_;
   std::vector<PendingTurn> pendingTurns_;
-  size_t liveTurns_ = 0;
+  PlacedTurns placedTurns_;
+  size_t liveTurns_ = 0;  // in both lists
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Handle> destroyQueue_;
   bool building_ = false;  // a scene builder is running: creation waits until it is done

@@ -10,7 +10,7 @@
 namespace platform {
 
 SceneObject::~SceneObject() {
-  if (turnPending_) DropTurn();
+  if (turnPending_) DropTurnNow();
   if (!childrenDirty_ && parent_) --parent_->freshKids_;
   // Children first, then components, each detaching from its subsystem.
   children_.clear();
@@ -86,6 +86,7 @@ void SceneObject::PositionChanged() {
   ++localVersion_;
   if (parent_) ++parent_->childPositions_;
   CatchUp();
+  if (turnPlaced_) SettleTurn();
   if (!worldValid_) {  // its children are dirty already
     turnKeepsWorld_ = false;
     return;
@@ -132,27 +133,21 @@ void SceneObject::LookAt(Vec3 worldPoint) {
   Runtime* rt = GetRuntime();
   CatchUp();
   if (rt && parent_ && !worldValid_ && !turnPending_ && childrenDirty_) {
-    // A runner after its parent moved: the turn sets the world rotation, so only the position
-    // (for the direction) and the scale are worked out now, with UpdateWorld's sums. Its
-    // children are dirty already, as placing and marking it again would leave them.
-    const WorldPlacement& p = parent_->World();
-    parent_->ClearChildrenDirty();
-    world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
-    world_.scale = Scale(p.scale, localScale_);
-    Vec3 d = worldPoint - world_.pos;
-    if (d.LengthSquared() < 1e-12f) {
-      world_.rot = p.rot * localRotation_;
-      worldValid_ = true;
-      return;
+    // A runner after its parent moved: the turn sets the world rotation, and the position (for the
+    // direction) and the scale come from UpdateWorld's sums with the parent's placement of now.
+    // Both are worked out with the other turns, from a copy of that placement. Its children are
+    // dirty already, as placing and marking it again would leave them.
+    const WorldPlacement* p = &parent_->World();
+    Runtime::PlacedTurns& batch = rt->placedTurns_;
+    if (batch.n > 0 && !batch.Holds(worldPoint, p->pos, p->rot, p->scale)) {
+      // Another parent or point: the batch so far is worked out first, and what it changed is seen.
+      rt->ResolveTurns();
+      CatchUp();
+      p = &parent_->World();
     }
-    Quat parentRot = p.rot;
-    PendTurn(*rt, {d, parentRot, true});
-    // As if placed and then turned: the version steps, and the placement is kept for the turn.
-    ++localVersion_;
-    ++worldVersion_;
-    turnKeepsWorld_ = true;
-    constexpr size_t kTurnBatch = 16;
-    if (rt->pendingTurns_.size() >= kTurnBatch) rt->ResolveTurns();
+    parent_->ClearChildrenDirty();
+    PendPlacedTurn(*rt, worldPoint, *p);
+    if (batch.n == Runtime::PlacedTurns::kMax) rt->ResolveTurns();
     return;
   }
   Vec3 d = worldPoint - Position();
@@ -185,18 +180,71 @@ void SceneObject::PendTurn(Runtime& rt, const TurnInputs& in) {
   }
 }
 
-void SceneObject::ResolveTurn() const {
-  Runtime::PendingTurn& turn = GetRuntime()->pendingTurns_[turnIndex_];
-  localRotation_ = turn.in.LocalRotation();
-  DropTurn();
+void SceneObject::PendPlacedTurn(Runtime& rt, Vec3 point, const WorldPlacement& parent) {
+  Runtime::PlacedTurns& batch = rt.placedTurns_;
+  if (batch.n == 0) {
+    batch.from = {parent.pos, 0, parent.rot, parent.scale, 0};
+    batch.point = point;
+  }
+  const size_t i = batch.n++;
+  batch.obj[i] = this;
+  batch.lx[i] = localPosition_.x;
+  batch.ly[i] = localPosition_.y;
+  batch.lz[i] = localPosition_.z;
+  turnIndex_ = static_cast<uint32_t>(i);
+  ++rt.liveTurns_;
+  turnPending_ = true;
+  turnPlaced_ = true;
+  // Nothing changed the placement but the turn, as long as nothing settles it early.
+  turnKeepsWorld_ = true;
 }
 
-void SceneObject::DropTurn() const {
+void SceneObject::SettleTurn() const {
   Runtime& rt = *GetRuntime();
-  rt.pendingTurns_[turnIndex_].obj = nullptr;
+  Runtime::PlacedTurns& batch = rt.placedTurns_;
+  const PlacedTurnInputs in = batch.Inputs(turnIndex_);
+  batch.obj[turnIndex_] = nullptr;
+  turnPlaced_ = false;
+  Vec3 pos = in.Position();
+  world_.pos = pos;
+  world_.scale = Scale(in.from.scale, localScale_);
+  TurnInputs t = in.Turn(pos);
+  if (PlacedTurnInputs::TooClose(t.dir)) {
+    // On the point it looks at: only placed, as UpdateWorld would have.
+    world_.rot = in.from.rot * localRotation_;
+    worldValid_ = true;
+    turnPending_ = false;
+    if (--rt.liveTurns_ == 0) rt.ClearTurns();
+    return;
+  }
+  // A turn like any other from here on, in the same count.
+  turnIndex_ = static_cast<uint32_t>(rt.pendingTurns_.size());
+  rt.pendingTurns_.push_back({const_cast<SceneObject*>(this), t});
+  // As if placed and then turned: the versions step, and the placement is kept for the turn.
+  ++localVersion_;
+  ++worldVersion_;
+}
+
+void SceneObject::ResolveTurn() const {
+  if (turnPlaced_) {
+    SettleTurn();
+    if (!turnPending_) return;
+  }
+  Runtime::PendingTurn& turn = GetRuntime()->pendingTurns_[turnIndex_];
+  localRotation_ = turn.in.LocalRotation();
+  DropTurnNow();
+}
+
+void SceneObject::DropTurnNow() const {
+  Runtime& rt = *GetRuntime();
+  if (turnPlaced_)
+    rt.placedTurns_.obj[turnIndex_] = nullptr;
+  else
+    rt.pendingTurns_[turnIndex_].obj = nullptr;
   turnPending_ = false;
-  // Between frames nothing else empties the list.
-  if (--rt.liveTurns_ == 0) rt.pendingTurns_.clear();
+  turnPlaced_ = false;
+  // Between frames nothing else empties the lists.
+  if (--rt.liveTurns_ == 0) rt.ClearTurns();
 }
 
 // ---- hierarchy ----

@@ -83,7 +83,10 @@ class SceneObject final : public Object {
   // change of this object's own placement or parent; the world version changes whenever the
   // world placement may have, own or above. Reading the world version brings the cached world
   // placement up to date, which is what lets the next change above be seen.
-  uint32_t LocalTransformVersion() const { return localVersion_; }
+  uint32_t LocalTransformVersion() const {
+    if (turnPlaced_) SettleTurn();
+    return localVersion_;
+  }
   uint32_t WorldTransformVersion() const {
     World();
     return worldVersion_;
@@ -217,16 +220,27 @@ class SceneObject final : public Object {
   }
   // Turns asked by LookAt and not yet worked out; see Runtime::PendingTurn.
   void PendTurn(Runtime& rt, const TurnInputs& in);
+  void PendPlacedTurn(Runtime& rt, Vec3 point, const WorldPlacement& parent);
   void ResolveTurn() const;
-  void DropTurn() const;
+  // Before anything else reads or changes the object, a placed turn does what the LookAt would have
+  // done at the call with its placement: it turns, or it is too close to and only places.
+  void SettleTurn() const;
+  void DropTurn() const {
+    if (turnPlaced_) SettleTurn();
+    if (turnPending_) DropTurnNow();
+  }
+  void DropTurnNow() const;
   void MarkDirty() {
     CatchUp();
     MarkDirtyNow();
   }
   void MarkDirtyNow() {
     if (!worldValid_) {
-      turnKeepsWorld_ = false;
-      return;
+      if (turnPlaced_) SettleTurn();
+      if (!worldValid_) {
+        turnKeepsWorld_ = false;
+        return;
+      }
     }
     worldValid_ = false;
     ++worldVersion_;
@@ -269,6 +283,9 @@ class SceneObject final : public Object {
   // Nothing but the pending turn changed a placement that was valid: working the turn out
   // renews it in place, as a turn at the call would have.
   mutable bool turnKeepsWorld_ = false;
+  // The pending turn is a placed one, at turnIndex_ in Runtime::PlacedTurns: what the object looks at
+  // from where, its placement and versions not yet worked out.
+  mutable bool turnPlaced_ = false;
   // Every child is dirty or behind (a new child starts dirty); cleared when one computes its
   // placement.
   mutable bool childrenDirty_ = true;
@@ -278,7 +295,7 @@ class SceneObject final : public Object {
   bool markedForDestroy_ = false;
   bool keepAcrossLoads_ = false;
   mutable uint32_t turnIndex_ = 0;
-  uint32_t localVersion_ = 0;
+  mutable uint32_t localVersion_ = 0;
   mutable uint32_t worldVersion_ = 0;
   Vec3 localPosition_;
   mutable Quat localRotation_;  // written late by a pending turn

@@ -189,10 +189,62 @@ void Runtime::Frame(double realSeconds) {
   FlushDestroyed();
 }
 
+namespace {
+// Room for what the batched sums write in full: not zeroed first, as the value types would be.
+template <class T, size_t N>
+struct Unset {
+  Unset() {}
+  union {
+    T at[N];
+  };
+};
+}  // namespace
+
 // The turns asked for and not yet worked out: each depends only on its own inputs, so level ones
 // go eight or four at a time.
 void Runtime::ResolveTurns() {
   constexpr size_t kAhead = 8;
+  // A turn settled on the way (an object marked dirty by another's catching up) moves to the list
+  // of regular ones or drops out of the count, which must not reach 0 and empty the lists under
+  // the loops.
+  ++liveTurns_;
+  // The placed turns first: settling one on the way adds to the regular list.
+  PlacedTurns& placed = placedTurns_;
+  for (size_t i = 0; i < placed.n; i += 8) {
+    const size_t m = std::min<size_t>(8, placed.n - i);
+    // A short group repeats its last turn, worked out and not used (kMax is a multiple of eight).
+    for (size_t k = m; k < 8; ++k) {
+      placed.lx[i + k] = placed.lx[i + m - 1];
+      placed.ly[i + k] = placed.ly[i + m - 1];
+      placed.lz[i + k] = placed.lz[i + m - 1];
+    }
+    Unset<PlacedTurn, 8> out;
+    if (PlacedLevelTurnsOfEight(placed.from, placed.point, &placed.lx[i], &placed.ly[i], &placed.lz[i],
+                                out.at)) {
+      for (size_t k = 0; k < m; ++k) {
+        SceneObject* o = placed.obj[i + k];
+        if (!o) continue;
+        // What SettleTurn and then the regular turns do, with the sums worked out together.
+        const PlacedTurn& r = out.at[k];
+        o->turnPlaced_ = false;
+        o->world_.pos = r.pos;
+        o->world_.scale = Scale(placed.from.scale, o->localScale_);
+        ++o->localVersion_;
+        ++o->worldVersion_;
+        o->localRotation_ = r.local;
+        o->turnPending_ = false;
+        o->CatchUp();  // a move above since the call leaves the placement to be recomputed
+        if (o->turnKeepsWorld_) {
+          o->world_.rot = r.world;
+          o->worldValid_ = true;
+        }
+      }
+    } else {
+      for (size_t k = 0; k < m; ++k)
+        if (SceneObject* o = placed.obj[i + k]) o->SettleTurn();
+    }
+  }
+  placed.n = 0;
   const size_t n = pendingTurns_.size();
   auto finish = [](const PendingTurn& t, Quat local, Quat world) {
     SceneObject& o = *t.obj;
@@ -214,10 +266,10 @@ void Runtime::ResolveTurns() {
   };
   auto four = [&](const PendingTurn* t) {
     const TurnInputs* in[4] = {&t[0].in, &t[1].in, &t[2].in, &t[3].in};
-    Quat local[4], world[4];
-    if (LevelTurnsOfFour(in, local, world)) {
+    Unset<Quat, 4> local, world;
+    if (LevelTurnsOfFour(in, local.at, world.at)) {
       for (int k = 0; k < 4; ++k)
-        if (t[k].obj) finish(t[k], local[k], world[k]);
+        if (t[k].obj) finish(t[k], local.at[k], world.at[k]);
     } else {
       for (int k = 0; k < 4; ++k) one(t[k]);
     }
@@ -232,10 +284,10 @@ void Runtime::ResolveTurns() {
     const PendingTurn* t = &pendingTurns_[i];
     const TurnInputs* in[8];
     for (int k = 0; k < 8; ++k) in[k] = &t[k].in;
-    Quat local[8], world[8];
-    if (LevelTurnsOfEight(in, local, world)) {
+    Unset<Quat, 8> local, world;
+    if (LevelTurnsOfEight(in, local.at, world.at)) {
       for (int k = 0; k < 8; ++k)
-        if (t[k].obj) finish(t[k], local[k], world[k]);
+        if (t[k].obj) finish(t[k], local.at[k], world.at[k]);
     } else {
       four(t);
       four(t + 4);

@@ -47,23 +47,15 @@ struct Quat4 {
   return Select(zero, Quat4{z, z, z, _mm_set1_ps(1.0f)}, n);
 }
 
-// G groups of four, step by step across the groups: their chains of square roots and divisions
-// are independent, and side by side the processor runs them at the same time.
+// The level turns of G groups of four from their directions (x and z) and parents, step by step
+// across the groups: their chains of square roots and divisions are independent, and side by side
+// the processor runs them at the same time.
 template <int G>
-bool LevelTurns(const TurnInputs* const* in, Quat* local, Quat* world) {
+[[gnu::always_inline]] inline void TurnLevel(const __m128 (&dx)[G], const __m128 (&dz)[G],
+                                             const Quat4 (&parent)[G], const __m128 (&hasParent)[G],
+                                             Quat4 (&l)[G], Quat4 (&w)[G]) {
   const __m128 z = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
   const __m128 sign = _mm_set1_ps(-0.0f);
-  __m128 dx[G], dz[G];
-  for (int g = 0; g < G; ++g) {
-    const TurnInputs* const* t = in + 4 * g;
-    // Rows: dir.x, dir.y, dir.z, parentRot.x of each turn (the inputs lie one after the other).
-    __m128 d0 = _mm_loadu_ps(&t[0]->dir.x), d1 = _mm_loadu_ps(&t[1]->dir.x);
-    __m128 d2 = _mm_loadu_ps(&t[2]->dir.x), d3 = _mm_loadu_ps(&t[3]->dir.x);
-    _MM_TRANSPOSE4_PS(d0, d1, d2, d3);
-    if (_mm_movemask_ps(_mm_cmpeq_ps(d1, z)) != 0xF) return false;  // -0 counts as level, as there
-    dx[g] = d0;
-    dz[g] = d2;
-  }
   // Quat::LookRotation's level branch.
   __m128 len[G], c[G];
   for (int g = 0; g < G; ++g)
@@ -80,38 +72,121 @@ bool LevelTurns(const TurnInputs* const* in, Quat* local, Quat* world) {
                   Quat4{z, qy, z, h});  // straight back
     q[g] = Select(_mm_cmplt_ps(len[g], _mm_set1_ps(1e-12f)), Quat4{z, z, z, one}, q[g]);
   }
-  Quat4 parent[G];
-  __m128 hasParent[G];
-  for (int g = 0; g < G; ++g) {
-    const TurnInputs* const* t = in + 4 * g;
-    __m128 p0 = _mm_loadu_ps(&t[0]->parentRot.x), p1 = _mm_loadu_ps(&t[1]->parentRot.x);
-    __m128 p2 = _mm_loadu_ps(&t[2]->parentRot.x), p3 = _mm_loadu_ps(&t[3]->parentRot.x);
-    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-    parent[g] = {p0, p1, p2, p3};
-    hasParent[g] = _mm_castsi128_ps(_mm_set_epi32(t[3]->hasParent ? -1 : 0, t[2]->hasParent ? -1 : 0,
-                                                  t[1]->hasParent ? -1 : 0, t[0]->hasParent ? -1 : 0));
-  }
-  Quat4 l[G];
   for (int g = 0; g < G; ++g) {
     Quat4 inverse{_mm_xor_ps(parent[g].x, sign), _mm_xor_ps(parent[g].y, sign), _mm_xor_ps(parent[g].z, sign),
                   parent[g].w};
     l[g] = Select(hasParent[g], Mul(inverse, q[g]), q[g]);
   }
   for (int g = 0; g < G; ++g) l[g] = Normalized(l[g]);
+  for (int g = 0; g < G; ++g) w[g] = Select(hasParent[g], Mul(parent[g], l[g]), l[g]);
+}
+
+// Four rows of four floats, each from its own address, as four columns.
+[[gnu::always_inline]] inline void Columns(const float* r0, const float* r1, const float* r2, const float* r3,
+                                           __m128& c0, __m128& c1, __m128& c2, __m128& c3) {
+  c0 = _mm_loadu_ps(r0);
+  c1 = _mm_loadu_ps(r1);
+  c2 = _mm_loadu_ps(r2);
+  c3 = _mm_loadu_ps(r3);
+  _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+}
+
+[[gnu::always_inline]] inline void StoreRows(Quat4 q, float* r0, float* r1, float* r2, float* r3) {
+  _MM_TRANSPOSE4_PS(q.x, q.y, q.z, q.w);
+  _mm_storeu_ps(r0, q.x);
+  _mm_storeu_ps(r1, q.y);
+  _mm_storeu_ps(r2, q.z);
+  _mm_storeu_ps(r3, q.w);
+}
+
+template <int G>
+bool LevelTurns(const TurnInputs* const* in, Quat* local, Quat* world) {
+  const __m128 z = _mm_setzero_ps();
+  __m128 dx[G], dz[G];
   for (int g = 0; g < G; ++g) {
-    Quat4 w = Select(hasParent[g], Mul(parent[g], l[g]), l[g]);
+    const TurnInputs* const* t = in + 4 * g;
+    // Rows: dir.x, dir.y, dir.z, parentRot.x of each turn (the inputs lie one after the other).
+    __m128 d1, d3;
+    Columns(&t[0]->dir.x, &t[1]->dir.x, &t[2]->dir.x, &t[3]->dir.x, dx[g], d1, dz[g], d3);
+    if (_mm_movemask_ps(_mm_cmpeq_ps(d1, z)) != 0xF) return false;  // -0 counts as level, as there
+  }
+  Quat4 parent[G];
+  __m128 hasParent[G];
+  for (int g = 0; g < G; ++g) {
+    const TurnInputs* const* t = in + 4 * g;
+    Quat4& p = parent[g];
+    Columns(&t[0]->parentRot.x, &t[1]->parentRot.x, &t[2]->parentRot.x, &t[3]->parentRot.x, p.x, p.y, p.z,
+            p.w);
+    hasParent[g] = _mm_castsi128_ps(_mm_set_epi32(t[3]->hasParent ? -1 : 0, t[2]->hasParent ? -1 : 0,
+                                                  t[1]->hasParent ? -1 : 0, t[0]->hasParent ? -1 : 0));
+  }
+  Quat4 l[G], w[G];
+  TurnLevel<G>(dx, dz, parent, hasParent, l, w);
+  for (int g = 0; g < G; ++g) {
     Quat* lo = local + 4 * g;
     Quat* wo = world + 4 * g;
-    _MM_TRANSPOSE4_PS(l[g].x, l[g].y, l[g].z, l[g].w);
-    _mm_storeu_ps(&lo[0].x, l[g].x);
-    _mm_storeu_ps(&lo[1].x, l[g].y);
-    _mm_storeu_ps(&lo[2].x, l[g].z);
-    _mm_storeu_ps(&lo[3].x, l[g].w);
-    _MM_TRANSPOSE4_PS(w.x, w.y, w.z, w.w);
-    _mm_storeu_ps(&wo[0].x, w.x);
-    _mm_storeu_ps(&wo[1].x, w.y);
-    _mm_storeu_ps(&wo[2].x, w.z);
-    _mm_storeu_ps(&wo[3].x, w.w);
+    StoreRows(l[g], &lo[0].x, &lo[1].x, &lo[2].x, &lo[3].x);
+    StoreRows(w[g], &wo[0].x, &wo[1].x, &wo[2].x, &wo[3].x);
+  }
+  return true;
+}
+
+// Position's sums lane by lane, then the turn toward the point; the parent and the point are the
+// same in every lane.
+template <int G>
+bool PlacedLevelTurns(const TurnFrom& from, Vec3 point, const float* lxs, const float* lys, const float* lzs,
+                      PlacedTurn* out) {
+  const __m128 z = _mm_setzero_ps(), two = _mm_set1_ps(2.0f);
+  const __m128 ox = _mm_set1_ps(from.pos.x), oy = _mm_set1_ps(from.pos.y), oz = _mm_set1_ps(from.pos.z);
+  const __m128 sx = _mm_set1_ps(from.scale.x), sy = _mm_set1_ps(from.scale.y), sz = _mm_set1_ps(from.scale.z);
+  const __m128 px = _mm_set1_ps(point.x), py = _mm_set1_ps(point.y), pz = _mm_set1_ps(point.z);
+  const Quat4 q{_mm_set1_ps(from.rot.x), _mm_set1_ps(from.rot.y), _mm_set1_ps(from.rot.z),
+                _mm_set1_ps(from.rot.w)};
+  __m128 dx[G], dz[G];
+  Quat4 parent[G];
+  __m128 wx[G], wy[G], wz[G];
+  for (int g = 0; g < G; ++g) {
+    parent[g] = q;
+    __m128 lx = _mm_loadu_ps(lxs + 4 * g), ly = _mm_loadu_ps(lys + 4 * g), lz = _mm_loadu_ps(lzs + 4 * g);
+    // Scale(from.scale, localPos), then Quat::Rotate, then from.pos + it.
+    __m128 vx = _mm_mul_ps(sx, lx), vy = _mm_mul_ps(sy, ly), vz = _mm_mul_ps(sz, lz);
+    __m128 tx = _mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(q.y, vz), _mm_mul_ps(q.z, vy)));
+    __m128 ty = _mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(q.z, vx), _mm_mul_ps(q.x, vz)));
+    __m128 tz = _mm_mul_ps(two, _mm_sub_ps(_mm_mul_ps(q.x, vy), _mm_mul_ps(q.y, vx)));
+    __m128 rx =
+        _mm_add_ps(_mm_add_ps(vx, _mm_mul_ps(q.w, tx)), _mm_sub_ps(_mm_mul_ps(q.y, tz), _mm_mul_ps(q.z, ty)));
+    __m128 ry =
+        _mm_add_ps(_mm_add_ps(vy, _mm_mul_ps(q.w, ty)), _mm_sub_ps(_mm_mul_ps(q.z, tx), _mm_mul_ps(q.x, tz)));
+    __m128 rz =
+        _mm_add_ps(_mm_add_ps(vz, _mm_mul_ps(q.w, tz)), _mm_sub_ps(_mm_mul_ps(q.x, ty), _mm_mul_ps(q.y, tx)));
+    wx[g] = _mm_add_ps(ox, rx);
+    wy[g] = _mm_add_ps(oy, ry);
+    wz[g] = _mm_add_ps(oz, rz);
+    // The direction: level, and not too close to turn (LengthSquared's sums).
+    dx[g] = _mm_sub_ps(px, wx[g]);
+    __m128 dy = _mm_sub_ps(py, wy[g]);
+    dz[g] = _mm_sub_ps(pz, wz[g]);
+    __m128 lenSq =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx[g], dx[g]), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz[g], dz[g]));
+    if (_mm_movemask_ps(_mm_cmpeq_ps(dy, z)) != 0xF) return false;
+    if (_mm_movemask_ps(_mm_cmplt_ps(lenSq, _mm_set1_ps(1e-12f))) != 0) return false;
+  }
+  const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  __m128 hasParent[G];
+  for (int g = 0; g < G; ++g) hasParent[g] = all;
+  Quat4 l[G], w[G];
+  TurnLevel<G>(dx, dz, parent, hasParent, l, w);
+  for (int g = 0; g < G; ++g) {
+    PlacedTurn* o = out + 4 * g;
+    // Each position row spills one float into the local rotation, which is written after it.
+    __m128 r0 = wx[g], r1 = wy[g], r2 = wz[g], r3 = z;
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _mm_storeu_ps(&o[0].pos.x, r0);
+    _mm_storeu_ps(&o[1].pos.x, r1);
+    _mm_storeu_ps(&o[2].pos.x, r2);
+    _mm_storeu_ps(&o[3].pos.x, r3);
+    StoreRows(l[g], &o[0].local.x, &o[1].local.x, &o[2].local.x, &o[3].local.x);
+    StoreRows(w[g], &o[0].world.x, &o[1].world.x, &o[2].world.x, &o[3].world.x);
   }
   return true;
 }
@@ -124,6 +199,11 @@ bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4
 
 bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[8]) {
   return LevelTurns<2>(in, local, world);
+}
+
+bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
+                             const float lz[8], PlacedTurn out[8]) {
+  return PlacedLevelTurns<2>(from, point, lx, ly, lz, out);
 }
 
 #else
@@ -146,6 +226,24 @@ bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4
 
 bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[8]) {
   return LevelTurns(8, in, local, world);
+}
+
+bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
+                             const float lz[8], PlacedTurn out[8]) {
+  Vec3 pos[8];
+  TurnInputs turn[8];
+  for (int k = 0; k < 8; ++k) {
+    PlacedTurnInputs in{{lx[k], ly[k], lz[k]}, point, from};
+    pos[k] = in.Position();
+    turn[k] = in.Turn(pos[k]);
+    if (!(turn[k].dir.y == 0) || PlacedTurnInputs::TooClose(turn[k].dir)) return false;
+  }
+  for (int k = 0; k < 8; ++k) {
+    out[k].pos = pos[k];
+    out[k].local = turn[k].LocalRotation();
+    out[k].world = turn[k].WorldRotation(out[k].local);
+  }
+  return true;
 }
 
 #endif

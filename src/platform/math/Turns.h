@@ -20,11 +20,46 @@ struct TurnInputs {
   Quat WorldRotation(Quat local) const { return hasParent ? parentRot * local : local; }
 };
 
+// A parent's world placement at the moment of a call, padded so that each part loads as four floats.
+struct TurnFrom {
+  Vec3 pos;
+  float unused0 = 0;
+  Quat rot;
+  Vec3 scale{1, 1, 1};
+  float unused1 = 0;
+};
+
+// A LookAt by an object whose own placement is still to be worked out from its parent's: the turn
+// and the placement come from the same sums, so both are worked out together, late.
+struct PlacedTurnInputs {
+  Vec3 localPos;  // the object's, at the call
+  Vec3 point;     // looked at, in world space
+  TurnFrom from;
+
+  // UpdateWorld's sum.
+  Vec3 Position() const { return from.pos + from.rot * Scale(from.scale, localPos); }
+  // LookAt's check: closer than this, the object does not turn.
+  static bool TooClose(Vec3 d) { return d.LengthSquared() < 1e-12f; }
+  TurnInputs Turn(Vec3 pos) const { return {point - pos, from.rot, true}; }
+};
+
+// What a placed turn gives: the world position, the local rotation and the world rotation.
+struct PlacedTurn {
+  Vec3 pos;
+  Quat local;
+  Quat world;
+};
+
 // Four turns at once, lane by lane the very sums of LocalRotation and WorldRotation: the square
 // roots and divisions of four turns then cost about what one turn's do. Only level looks
 // (dir.y == 0) take this path; false, with nothing written, when one of the four is not level.
 bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4]);
 // Eight, two fours side by side; false, with nothing written, unless all eight are level.
 bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[8]);
+// Eight placed turns under one parent placement toward one point, the local positions given axis
+// by axis: the positions, then the level turns, lane by lane the sums of Position, Turn and
+// LocalRotation. False, with nothing written, unless all eight end level and not too close.
+bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
+                             const float lz[8], PlacedTurn out[8]);
 
 }  // namespace platform

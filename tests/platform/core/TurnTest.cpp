@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,38 @@ struct Scene {
     Read(q.y);
     Read(q.z);
     Read(q.w);
+  }
+  // What caches count on: a version read again is the same only if the placement it stands for
+  // is, bit for bit (the numbers themselves may differ from the turn at the call's).
+  struct Seen {
+    uint32_t local, world;
+    std::vector<uint32_t> localBits, worldBits;
+  };
+  std::map<const SceneObject*, Seen> seen;
+  int versionsKeptThroughChanges = 0;
+  std::vector<uint32_t> BitsOf(Vec3 a, Quat b, Vec3 c) {
+    std::vector<uint32_t> saved;
+    std::swap(saved, bits);
+    Read(a);
+    Read(b);
+    Read(c);
+    std::swap(saved, bits);
+    return saved;
+  }
+  void ReadVersions(const SceneObject& o) {
+    Seen now{o.LocalTransformVersion(), o.WorldTransformVersion(), {}, {}};
+    now.localBits = BitsOf(o.LocalPosition(), o.LocalRotation(), o.LocalScale());
+    now.worldBits = BitsOf(o.Position(), o.Rotation(), o.LossyScale());
+    auto it = seen.find(&o);
+    if (it != seen.end()) {
+      if (it->second.local == now.local && it->second.localBits != now.localBits)
+        ++versionsKeptThroughChanges;
+      if (it->second.world == now.world && it->second.worldBits != now.worldBits)
+        ++versionsKeptThroughChanges;
+    }
+    seen[&o] = now;
+    Read(o.Position());
+    Read(o.Rotation());
   }
   void ReadAll(const SceneObject& o) {
     Read(o.LocalRotation());
@@ -255,6 +288,100 @@ TEST(Turns, LateRotationsReadLikeOnesSetAtTheCall) {
          s.ReadAll(*s.runner);
          s.Read(s.runner->LossyScale());
        }},
+      // Dirty runners toward one point under one parent are worked out together, field by field;
+      // whatever reads or changes one of them first works its turn out alone.
+      {"a dirty crowd toward one point, read and changed in between",
+       [&](Scene& s, const Turn& turn) {
+         for (SceneObject* c : s.crowd) s.ReadVersions(*c);
+         s.leader->SetPosition({4, 0, 9});
+         for (int i = 0; i < static_cast<int>(s.crowd.size()); ++i) {
+           turn(*s.crowd[i], end);
+           if (i == 2) s.Read(s.crowd[1]->Position());
+           if (i == 4) s.ReadVersions(*s.crowd[3]);
+           if (i == 6) s.crowd[5]->SetLocalPosition({2, 0, 2});
+           if (i == 8) s.crowd[7]->SetLocalScale({2, 2, 2});
+           if (i == 10) s.crowd[9]->SetLocalRotation(Quat::Euler(0, 20, 0));
+           if (i == 12) s.crowd[11]->SetRotation(Quat::Euler(0, -20, 0));
+           if (i == 14) s.Read(s.crowd[13]->LocalRotation());
+           if (i == 20) s.crowd[19]->SetParent(s.other);
+           if (i == 22) s.crowd[21]->SetParent(s.other, false);
+           if (i == 24) s.ReadAll(s.rt.Spawn(*s.crowd[23], s.squad));
+           if (i == 27) s.leader->SetPosition({4, 0, 12});
+           if (i == 35) s.squad->SetLocalEulerAngles({0, 90, 0});
+         }
+         for (int i : {25, 36, 37}) s.ReadVersions(*s.crowd[i]);
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) {
+           s.ReadAll(*c);
+           s.ReadVersions(*c);
+         }
+       }},
+      {"a dirty crowd, some standing on the point",
+       [&](Scene& s, const Turn& turn) {
+         for (int i : {0, 5, 9, 20, 33}) s.crowd[static_cast<size_t>(i)]->SetLocalPosition({0, 0, 0});
+         for (SceneObject* c : s.crowd) s.ReadVersions(*c);
+         s.leader->SetPosition({4, 0, 9});
+         const Vec3 origin = s.leader->Position();  // where the squad's origin is
+         for (int i = 0; i < static_cast<int>(s.crowd.size()); ++i) {
+           turn(*s.crowd[i], origin);
+           if (i == 10) s.ReadVersions(*s.crowd[9]);
+         }
+         s.crowd[20]->SetLocalPosition({1, 0, 1});
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) {
+           s.ReadAll(*c);
+           s.ReadVersions(*c);
+         }
+       }},
+      // Once the runner's cap is read, the squad marks its runners one by one as the leader moves.
+      {"a dirty crowd, some on the point, then a move marked one by one",
+       [&](Scene& s, const Turn& turn) {
+         for (int i : {3, 33, 36, 40}) s.crowd[static_cast<size_t>(i)]->SetLocalPosition({0, 0, 0});
+         for (SceneObject* c : s.crowd) s.ReadVersions(*c);
+         s.leader->SetPosition({4, 0, 9});
+         const Vec3 origin = s.leader->Position();
+         for (SceneObject* c : s.crowd) turn(*c, origin);
+         s.Read(s.cap->Position());
+         s.leader->SetPosition({6, 0, 9});
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) {
+           s.ReadAll(*c);
+           s.ReadVersions(*c);
+         }
+       }},
+      {"a dirty crowd, one gone before the frame",
+       [&](Scene& s, const Turn& turn) {
+         for (SceneObject* c : s.crowd) s.ReadVersions(*c);
+         s.leader->SetPosition({4, 0, 9});
+         for (SceneObject* c : s.crowd) turn(*c, end);
+         s.rt.DestroyImmediate(s.crowd[40]);
+         s.crowd.pop_back();
+         s.rt.Frame(0.02);
+         for (SceneObject* c : s.crowd) {
+           s.ReadAll(*c);
+           s.ReadVersions(*c);
+         }
+       }},
+      {"dirty runners and what they carry, turned in turn",
+       [&](Scene& s, const Turn& turn) {
+         s.Read(s.cap->Position());
+         for (SceneObject* c : s.crowd) s.ReadVersions(*c);
+         s.leader->SetPosition({4, 0, 9});
+         turn(*s.crowd[0], end);
+         turn(*s.cap, end);  // another parent: the crowd's batch so far is worked out first
+         turn(*s.crowd[1], end);
+         turn(*s.runner, high);
+         turn(*s.crowd[2], high);  // another point
+         turn(*s.crowd[3], high);
+         s.leader->SetPosition({5, 0, 9});
+         turn(*s.crowd[4], high);
+         s.rt.Frame(0.02);
+         for (SceneObject* o :
+              {s.crowd[0], s.crowd[1], s.crowd[2], s.crowd[3], s.crowd[4], s.runner, s.cap}) {
+           s.ReadAll(*o);
+           s.ReadVersions(*o);
+         }
+       }},
   };
   const Turn late = [](SceneObject& o, Vec3 p) { o.LookAt(p); };
   for (const TurnCase& c : cases) {
@@ -264,6 +391,8 @@ TEST(Turns, LateRotationsReadLikeOnesSetAtTheCall) {
     c.run(later, late);
     ASSERT_FALSE(now.bits.empty());
     EXPECT_EQ(later.bits, now.bits);
+    EXPECT_EQ(later.versionsKeptThroughChanges, 0);
+    EXPECT_EQ(now.versionsKeptThroughChanges, 0);
     std::string why;
     EXPECT_TRUE(later.rt.Validate(&why)) << why;
   }
