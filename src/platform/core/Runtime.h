@@ -263,7 +263,7 @@ class Runtime {
   static inline void PrefetchAhead(const HookList& list, size_t i, size_t n);
   static inline void SkippedHook(const HookList& list, size_t i);
   template <bool kRuns, class Call>
-  inline void CallHooks(HookList& list, uint8_t emptyFlag, Call call);
+  inline void CallHooks(HookList& list, Call call);
   // A LookAt's inputs, kept apart from the objects so that a squad's turns are worked out
   // together; `obj` is null once the turn was worked out early, replaced or its object went.
   struct PendingTurn {

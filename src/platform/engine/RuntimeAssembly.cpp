@@ -87,11 +87,11 @@ inline void Runtime::SkippedHook(const HookList& list, size_t i) {
 }
 
 // One hook of every behaviour listed for it, in list order. Behaviours added during the loop
-// wait for the next one. After a call the entry is null when the behaviour destroyed itself;
-// the flag can only be the empty hook's. With kRuns, a class's runner takes over each run of its
-// behaviours and hands the loop back the place after it.
+// wait for the next one. After a call the place is cleared when the behaviour destroyed itself,
+// and marked when the base's empty hook ran, which drops it. With kRuns, a class's runner takes
+// over each run of its behaviours and hands the loop back the place after it.
 template <bool kRuns, class Call>
-[[gnu::always_inline]] inline void Runtime::CallHooks(HookList& list, uint8_t emptyFlag, Call call) {
+[[gnu::always_inline]] inline void Runtime::CallHooks(HookList& list, Call call) {
   const size_t n = list.items.size();
   for (size_t i = 0; i < n; ++i) {
     if (!(list.on[i] & kMayRun)) {
@@ -110,9 +110,10 @@ template <bool kRuns, class Call>
     }
     PrefetchAhead<false>(list, i, n);
     Behaviour* b = list.items[i];
-    if (!b || !b->started_ || !b->IsActiveAndEnabled()) continue;
+    SQ_ASSERT(b && b->started_ && b->IsActiveAndEnabled());
     call(*b);
-    if (list.items[i] == b && (b->emptyHooks_ & emptyFlag)) DropHook(list, i);
+    // Set only by the base hook, which also clears the place when it destroyed the behaviour.
+    if (list.on[i] & kRanEmpty) DropHook(list, i);
   }
 }
 
@@ -175,7 +176,7 @@ void Runtime::Frame(double realSeconds) {
   for (auto& s : extraSystems_) s->InputStep();
 
   RunPendingStarts();
-  CallHooks<true>(frameHooks_, Behaviour::kEmptyFrame, [](Behaviour& b) { b.OnFrame(); });
+  CallHooks<true>(frameHooks_, [](Behaviour& b) { b.OnFrame(); });
   ResolveTurns();
 
   scheduler_.Advance(deltaTime_, frameCount_);
@@ -305,7 +306,7 @@ void Runtime::ResolveTurns() {
 void Runtime::RunPhysicsStep() {
   RunPendingStarts();
   inPhysicsStep_ = true;
-  CallHooks<false>(stepHooks_, Behaviour::kEmptyStep, [](Behaviour& b) { b.OnPhysicsStep(); });
+  CallHooks<false>(stepHooks_, [](Behaviour& b) { b.OnPhysicsStep(); });
   physics_->PhysicsStep(stepDuration_);
   navigation_->PhysicsStep(stepDuration_);
   for (auto& s : extraSystems_) s->PhysicsStep(stepDuration_);

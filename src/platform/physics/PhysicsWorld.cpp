@@ -85,7 +85,15 @@ bool PhysicsWorld::SameParams(const VolumeParams& a, const VolumeParams& b) {
 }
 
 void PhysicsWorld::VolumeEdited(TriggerVolume& v) {
-  if (v.slot_ >= 0) CopyParams(slots_[static_cast<size_t>(v.slot_)], v);
+  if (v.slot_ < 0) return;
+  VolumeSlot& s = slots_[static_cast<size_t>(v.slot_)];
+  const VolumeParams before = s.params;
+  CopyParams(s, v);
+  // A new shape is made at the next step; the trigger flag is no part of it.
+  const VolumeParams& now = s.params;
+  if (!(now.shape == before.shape && now.center == before.center && now.size == before.size &&
+        now.radius == before.radius && now.height == before.height))
+    s.placed = false;
 }
 
 void PhysicsWorld::RemoveVolume(TriggerVolume& v) {
@@ -491,7 +499,6 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
 }
 
 bool PhysicsWorld::ShapeHolds(const VolumeSlot& s, uint32_t* parentVersionOut) {
-  const VolumeParams& v = s.params;
   const SceneObject& o = *s.owner;
   const SceneObject* parent = o.Parent();
   uint32_t parentVersion = 0;
@@ -504,22 +511,15 @@ bool PhysicsWorld::ShapeHolds(const VolumeSlot& s, uint32_t* parentVersionOut) {
   }
   *parentVersionOut = parentVersion;
   return s.placed && s.localVersion == o.LocalTransformVersion() && s.parent == parent &&
-         s.parentVersion == parentVersion && s.kindMadeFrom == v.shape && s.centerMadeFrom == v.center &&
-         s.sizeMadeFrom == v.size && s.radiusMadeFrom == v.radius && s.heightMadeFrom == v.height;
+         s.parentVersion == parentVersion;
 }
 
 void PhysicsWorld::KeepMadeFrom(VolumeSlot& s, uint32_t parentVersion) {
-  const VolumeParams& v = s.params;
   const SceneObject& o = *s.owner;
   s.placed = true;
   s.localVersion = o.LocalTransformVersion();
   s.parent = o.Parent();
   s.parentVersion = parentVersion;
-  s.kindMadeFrom = v.shape;
-  s.centerMadeFrom = v.center;
-  s.sizeMadeFrom = v.size;
-  s.radiusMadeFrom = v.radius;
-  s.heightMadeFrom = v.height;
 }
 
 void PhysicsWorld::ReportBadShape(VolumeSlot& s) {

@@ -118,14 +118,12 @@ class PhysicsWorld : public Subsystem {
     bool sideAxes = true;       // shape.axis[0] and [2] were made from it too (a capsule's are not)
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
     // What the shape was last made from, kept once it held still: while the placement versions
-    // and the volume's own fields hold, the shape holds too and is not made again.
+    // hold, and no edit of the volume's fields cleared `placed`, the shape holds too and is not
+    // made again.
     bool placed = false;
     uint32_t localVersion = 0;
     uint32_t parentVersion = 0;
     const SceneObject* parent = nullptr;
-    int kindMadeFrom = 0;
-    Vec3 centerMadeFrom, sizeMadeFrom;
-    float radiusMadeFrom = 0, heightMadeFrom = 0;
   };
   // A volume's world bounds, and its object to tell pairs of one object: what most candidate
   // pairs of the sweep need, packed by slot.

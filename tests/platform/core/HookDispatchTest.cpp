@@ -354,6 +354,16 @@ struct KeptChange {
   Lines want;  // the frame that follows
 };
 
+// An inactive object with a behaviour that writes to the same journal as `like`.
+SceneObject& Sleeper(Runtime& r, const Hooked& like) {
+  SceneObject& off = r.CreateObject("sleeper");
+  off.SetActive(false);
+  auto& h = off.AddComponent<Hooked>();
+  h.journal = like.journal;
+  h.label = "sleeper";
+  return off;
+}
+
 TEST_F(HookDispatch, TheStateTheListsKeepFollowsEveryChange) {
   const std::vector<KeptChange> cases = {
       {"nothing", [](Runtime&, SceneObject&, SceneObject&, SceneObject&, Hooked&) {}, {"a.frame", "b.frame"}},
@@ -394,22 +404,11 @@ TEST_F(HookDispatch, TheStateTheListsKeepFollowsEveryChange) {
        [](Runtime& r, SceneObject&, SceneObject&, SceneObject& b, Hooked&) { r.Destroy(&b); },
        {"a.frame", "b.frame"}},
       {"attach to an inactive object, never started",
-       [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) {
-         SceneObject& off = r.CreateObject("sleeper");
-         off.SetActive(false);
-         auto& h = off.AddComponent<Hooked>();
-         h.journal = ha.journal;
-         h.label = "sleeper";
-       },
+       [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) { Sleeper(r, ha); },
        {"a.frame", "b.frame"}},
       {"attach, then activate: started by the next frame",
        [](Runtime& r, SceneObject&, SceneObject&, SceneObject&, Hooked& ha) {
-         SceneObject& off = r.CreateObject("sleeper");
-         off.SetActive(false);
-         auto& h = off.AddComponent<Hooked>();
-         h.journal = ha.journal;
-         h.label = "sleeper";
-         off.SetActive(true);
+         Sleeper(r, ha).SetActive(true);
        },
        {"a.frame", "b.frame", "sleeper.frame"}},
       {"spawn from a template, and a copy that is off",
