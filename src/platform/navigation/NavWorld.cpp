@@ -302,6 +302,8 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   Separate(maxRadius, lo, hi);
   ArriveByContact();
 
+  const float perSecond = 1.0f / dt;
+
   for (size_t i = 0; i < live_.size(); ++i) {
     Live& l = live_[i];
     NavAgent& a = *l.agent;
@@ -331,7 +333,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       continue;
     }
     a.Owner().SetPosition({p.x, l.y, p.y});
-    a.velocity_ = Vec3{delta.x, 0, delta.y} * (1.0f / dt);
+    a.velocity_ = Vec3{delta.x, 0, delta.y} * perSecond;
     velocitiesSet_ = true;
     if (a.updateRotation && a.velocity_.LengthSquared() > 1e-8f)
       a.Owner().SetRotation(Quat::LookRotation(a.velocity_));
@@ -402,24 +404,52 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // Counting sort by cell; stable, so each cell lists its agents in attach order. What the
   // pair search reads is copied out in that order, so it walks one contiguous array.
   cellOf_.resize(n);
+  colOf_.resize(n);
   weights_.resize(n);
   cellStart_.assign(cells + 1, 0);
-  cellMovers_.assign(cells, 0);
+  moversBefore_.assign(cells + 1, 0);
   sorted_.resize(n);
+  runs_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     int32_t cx = std::min(cols - 1, static_cast<int32_t>((pos_[i].x - lo.x) * inv));
     int32_t cz = std::min(rows - 1, static_cast<int32_t>((pos_[i].y - lo.y) * inv));
     uint32_t c = static_cast<uint32_t>(cz * cols + cx);
     cellOf_[i] = c;
+    colOf_[i] = static_cast<uint32_t>(cx);
     ++cellStart_[c + 1];
-    cellMovers_[c] += live_[i].weight > 0 ? 1 : 0;
+    moversBefore_[c + 1] += live_[i].weight > 0 ? 1 : 0;
     weights_[i] = live_[i].weight;
   }
-  for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+  for (size_t c = 0; c < cells; ++c) {
+    cellStart_[c + 1] += cellStart_[c];
+    moversBefore_[c + 1] += moversBefore_[c];
+  }
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  // Each agent meets the agents after it in its own cell, then those of the cell to its right,
+  // then those of the three cells below it: two runs of the sorted list, since the later ones
+  // of its cell are followed by the right cell's and the three below lie next to each other.
+  // That finds every close pair once. The list of pairs is in another order than cell by
+  // cell, but each agent's own pairs keep their order, which is all the passes and arrivals
+  // depend on. An agent holding its place among others that do too has no run: agents that
+  // do not move do not push each other.
+  const auto ucols = static_cast<uint32_t>(cols);
   for (size_t i = 0; i < n; ++i) {
     const Live& l = live_[i];
-    sorted_[cursor_[cellOf_[i]]++] = {pos_[i], l.y, l.radius, l.weight, static_cast<uint32_t>(i)};
+    const uint32_t c = cellOf_[i], cx = colOf_[i];
+    const uint32_t slot = cursor_[c]++;
+    sorted_[slot] = {pos_[i], l.y, l.radius, l.weight, static_cast<uint32_t>(i)};
+    const uint32_t sideEnd = c + (cx + 1 < ucols ? 2 : 1);
+    uint32_t belowFirst = 0, belowEnd = 0;
+    if (c + ucols < cells) {
+      belowFirst = c + ucols - (cx > 0 ? 1 : 0);
+      belowEnd = c + ucols + (cx + 1 < ucols ? 2 : 1);
+    }
+    const bool still = !(l.weight > 0) && moversBefore_[sideEnd] == moversBefore_[c] &&
+                       moversBefore_[belowEnd] == moversBefore_[belowFirst];
+    if (still)
+      runs_[slot] = {slot + 1, 0, 0};
+    else
+      runs_[slot] = {cellStart_[sideEnd], cellStart_[belowFirst], cellStart_[belowEnd]};
   }
 
   // Candidates are written unconditionally and kept by advancing the count: whether a pair is
@@ -436,49 +466,15 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     pairs_[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
-  auto reserve = [&](size_t more) {
-    if (pairs_.size() < count + more) pairs_.resize(std::max(pairs_.size() * 2, count + more));
-  };
-  // Each cell against itself and four of its neighbours finds every close pair once. Blocks
-  // where nobody moves are skipped: agents holding their place do not push each other.
-  for (int32_t cz = 0; cz < rows; ++cz)
-    for (int32_t cx = 0; cx < cols; ++cx) {
-      size_t c = static_cast<size_t>(cz * cols + cx);
-      uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
-      if (begin == end) continue;
-      const size_t here = end - begin;
-      if (here == 1 && cellMovers_[c] > 0) {
-        // The common case, one moving agent: the cell to its right, then the three below it,
-        // which lie next to each other in cell order, give its pairs in the same order.
-        const Sorted& a = sorted_[begin];
-        uint32_t rightEnd = cx + 1 < cols ? cellStart_[c + 2] : end;
-        uint32_t belowBegin = 0, belowEnd = 0;
-        if (cz + 1 < rows) {
-          belowBegin = cellStart_[c + static_cast<size_t>(cols) - (cx > 0 ? 1 : 0)];
-          belowEnd = cellStart_[c + static_cast<size_t>(cols) + (cx + 1 < cols ? 2 : 1)];
-        }
-        reserve((rightEnd - end) + (belowEnd - belowBegin));
-        for (uint32_t m = end; m < rightEnd; ++m) consider(a, sorted_[m]);
-        for (uint32_t m = belowBegin; m < belowEnd; ++m) consider(a, sorted_[m]);
-        continue;
-      }
-      if (cellMovers_[c] > 0) {
-        reserve(here * (here - 1) / 2);
-        for (uint32_t k = begin; k < end; ++k)
-          for (uint32_t m = k + 1; m < end; ++m) consider(sorted_[k], sorted_[m]);
-      }
-      const int32_t nx[4] = {cx + 1, cx - 1, cx, cx + 1};
-      const int32_t nz[4] = {cz, cz + 1, cz + 1, cz + 1};
-      for (int q = 0; q < 4; ++q) {
-        if (nx[q] < 0 || nx[q] >= cols || nz[q] >= rows) continue;
-        size_t o = static_cast<size_t>(nz[q] * cols + nx[q]);
-        uint32_t obegin = cellStart_[o], oend = cellStart_[o + 1];
-        if (obegin == oend || (cellMovers_[c] == 0 && cellMovers_[o] == 0)) continue;
-        reserve(here * (oend - obegin));
-        for (uint32_t k = begin; k < end; ++k)
-          for (uint32_t m = obegin; m < oend; ++m) consider(sorted_[k], sorted_[m]);
-      }
-    }
+  for (uint32_t s = 0; s < n; ++s) {
+    const Runs r = runs_[s];
+    const uint32_t total = (r.sideEnd - (s + 1)) + (r.belowEnd - r.belowFirst);
+    if (total == 0) continue;
+    if (pairs_.size() < count + total) pairs_.resize(std::max(pairs_.size() * 2, count + total));
+    const Sorted& a = sorted_[s];
+    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted_[m]);
+    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted_[m]);
+  }
   pairCount_ = count;
   passes_.Run(Pairs(), weights_, pos_, kSeparationPasses);
 }

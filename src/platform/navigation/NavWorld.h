@@ -120,8 +120,14 @@ class NavWorld : public Subsystem {
     float y, radius, weight;
     uint32_t index;
   };
-  std::vector<uint32_t> cellOf_, cellStart_, cellMovers_, cursor_;
+  // Where an agent's candidates lie in sorted_: [its slot + 1, sideEnd) and
+  // [belowFirst, belowEnd).
+  struct Runs {
+    uint32_t sideEnd, belowFirst, belowEnd;
+  };
+  std::vector<uint32_t> cellOf_, colOf_, cellStart_, moversBefore_, cursor_;
   std::vector<Sorted> sorted_;
+  std::vector<Runs> runs_;      // by slot in sorted_
   std::vector<float> weights_;  // each agent's, in step order
   std::vector<Pair> pairs_;     // storage; the first pairCount_ are this step's
   size_t pairCount_ = 0;

@@ -94,12 +94,18 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
   // The dummy agent stands apart from itself at distance 0 with nothing to keep: it never
   // pushes and is written back unchanged.
   points.push_back({0, 0});
+#if defined(__SSE2__)
+  // Read once: the stores below may alias anything, so a pointer or index read inside the
+  // loop would be read again after each of them.
+  Vec2* const pos = points.data();
+#endif
   for (int pass = 0; pass < passes; ++pass) {
     bool pushed = false;
     for (const Quad& q : quads_) {
 #if defined(__SSE2__)
       // The same operations in the same order as Push, one lane per pair.
-      Vec2* pos = points.data();
+      const uint32_t qi[4] = {q.i[0], q.i[1], q.i[2], q.i[3]};
+      const uint32_t qj[4] = {q.j[0], q.j[1], q.j[2], q.j[3]};
       auto load = [pos](const uint32_t* idx, __m128& x, __m128& y) {
         __m128 a = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(pos + idx[0]));
         a = _mm_loadh_pi(a, reinterpret_cast<const __m64*>(pos + idx[1]));
@@ -109,15 +115,15 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
         y = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
       };
       __m128 xi, yi, xj, yj;
-      load(q.i, xi, yi);
-      load(q.j, xj, yj);
+      load(qi, xi, yi);
+      load(qj, xj, yj);
       const __m128 dx = _mm_sub_ps(xj, xi), dy = _mm_sub_ps(yj, yi);
       const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
       const __m128 want = _mm_load_ps(q.want);
       const __m128 push = _mm_cmpnge_ps(d2, _mm_mul_ps(want, want));
-      const int lanes = _mm_movemask_ps(push);
-      if (lanes == 0) continue;
-      pushed = true;
+      // A quad that pushes nobody goes through as one that does, its lanes moving by exact
+      // zeros: which quads push is too irregular to branch on.
+      pushed |= _mm_movemask_ps(push) != 0;
       const __m128 dist = _mm_sqrt_ps(d2);
       if (_mm_movemask_ps(_mm_and_ps(push, _mm_cmplt_ps(dist, _mm_set1_ps(1e-6f)))) != 0) {
         // Two agents on one spot: rare, and their direction is worked out one by one.
@@ -143,8 +149,8 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
         _mm_storel_pi(reinterpret_cast<__m64*>(pos + idx[2]), hi);
         _mm_storeh_pi(reinterpret_cast<__m64*>(pos + idx[3]), hi);
       };
-      store(q.i, _mm_sub_ps(xi, off(_mm_mul_ps(dirx, si))), _mm_sub_ps(yi, off(_mm_mul_ps(diry, si))));
-      store(q.j, _mm_add_ps(xj, on(_mm_mul_ps(dirx, sj))), _mm_add_ps(yj, on(_mm_mul_ps(diry, sj))));
+      store(qi, _mm_sub_ps(xi, off(_mm_mul_ps(dirx, si))), _mm_sub_ps(yi, off(_mm_mul_ps(diry, si))));
+      store(qj, _mm_add_ps(xj, on(_mm_mul_ps(dirx, sj))), _mm_add_ps(yj, on(_mm_mul_ps(diry, sj))));
 #else
       for (int l = 0; l < 4; ++l)
         if (Push(points, q.i[l], q.j[l], q.want[l], q.shareI[l], q.shareJ[l])) pushed = true;
