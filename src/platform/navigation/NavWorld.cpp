@@ -420,9 +420,14 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     moversBefore_[c + 1] += live_[i].weight > 0 ? 1 : 0;
     weights_[i] = live_[i].weight;
   }
-  for (size_t c = 0; c < cells; ++c) {
-    cellStart_[c + 1] += cellStart_[c];
-    moversBefore_[c + 1] += moversBefore_[c];
+  // The sums are carried in registers: read back from the arrays, each cell would wait for
+  // the store of the one before.
+  uint32_t agentsSoFar = 0, moversSoFar = 0;
+  for (size_t c = 1; c <= cells; ++c) {
+    agentsSoFar += cellStart_[c];
+    moversSoFar += moversBefore_[c];
+    cellStart_[c] = agentsSoFar;
+    moversBefore_[c] = moversSoFar;
   }
   cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
   // Each agent meets the agents after it in its own cell, then those of the cell to its right,
