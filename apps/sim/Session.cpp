@@ -26,6 +26,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/UiRect.h"
+#include "sim/FirstComponent.h"
 
 namespace sim {
 
@@ -186,10 +187,9 @@ class Session::Bot {
     float lo, hi, z;
   };
 
-  // Half width of a trigger box across the track, in world units.
-  static float HalfWidth(const SceneObject& o) {
-    if (auto* v = o.GetComponent<platform::TriggerVolume>())
-      return 0.5f * v->size.x * std::fabs(o.LossyScale().x);
+  // Half width of an object's trigger box across the track, in world units.
+  static float HalfWidth(const SceneObject& o, const platform::TriggerVolume* v) {
+    if (v) return 0.5f * v->size.x * std::fabs(o.LossyScale().x);
     return 1;
   }
 
@@ -207,7 +207,10 @@ class Session::Bot {
       // The squad's own runners are many and hold none of these.
       if (o->GetComponent<game::Formation>()) continue;
       if (auto* g = o->GetComponent<game::AddPlayers>()) gates_.emplace_back(g);
-      if (auto* h = o->GetComponent<game::OnTriggerHurdle>()) hurdles_.emplace_back(h);
+      if (auto* h = o->GetComponent<game::OnTriggerHurdle>()) {
+        hurdles_.emplace_back(h);
+        hurdleVolumes_.emplace_back();
+      }
       if (auto* sw = o->GetComponent<game::OnTriggerActiveHurdle>()) switches_.emplace_back(sw);
       if (auto* t = o->GetComponent<game::TowerController>()) towers_.emplace_back(t);
       if (auto* e = o->GetComponent<game::FormationForEnemy>()) enemies_.emplace_back(e);
@@ -298,18 +301,20 @@ class Session::Bot {
     for (auto& e : enemies_)
       if (e && e->Owner().ActiveInHierarchy()) lineUp(e->Owner(), kLookAhead);
     // Keep the squad clear of hazards ahead: hurdles, hammer lanes, active lasers.
-    std::vector<Interval> blocked;
-    for (auto& hr : hurdles_) {
-      game::OnTriggerHurdle* h = hr.Get();
+    std::vector<Interval>& blocked = blocked_;
+    blocked.clear();
+    for (size_t k = 0; k < hurdles_.size(); ++k) {
+      game::OnTriggerHurdle* h = hurdles_[k].Get();
       if (!h || !h->Owner().ActiveInHierarchy()) continue;
       const SceneObject& o = h->Owner();
       // A hurdle whose volume is off (a tower's, until the squad proves too small) kills nobody.
-      if (auto* v = o.GetComponent<platform::TriggerVolume>(); v && !v->IsEnabled()) continue;
-      Vec3 p = o.CompareTag("hammer") && o.Parent() && o.Parent()->Parent() ? o.Parent()->Parent()->Position()
-                                                                            : o.Position();
+      const platform::TriggerVolume* v = hurdleVolumes_[k].Of(o);
+      if (v && !v->IsEnabled()) continue;
+      const bool hammer = o.CompareTag("hammer");
+      Vec3 p = hammer && o.Parent() && o.Parent()->Parent() ? o.Parent()->Parent()->Position() : o.Position();
       float dz = p.z - lp.z;
       if (dz < -1.5f || dz > kLookAhead) continue;
-      float half = o.CompareTag("hammer") ? 1.3f : HalfWidth(o);
+      float half = hammer ? 1.3f : HalfWidth(o, v);
       if (half >= trackHalf) continue;  // spans the track: only its switch helps
       blocked.push_back({p.x - half, p.x + half, dz});
     }
@@ -353,6 +358,8 @@ class Session::Bot {
   float trackHalf_ = 4;
   std::vector<platform::Ref<game::AddPlayers>> gates_;
   std::vector<platform::Ref<game::OnTriggerHurdle>> hurdles_;
+  std::vector<FirstComponent<platform::TriggerVolume>> hurdleVolumes_;  // one per hurdle
+  std::vector<Interval> blocked_;  // ChooseTarget's, kept to spare an allocation every frame
   std::vector<platform::Ref<game::OnTriggerActiveHurdle>> switches_;
   std::vector<platform::Ref<game::TowerController>> towers_;
   std::vector<platform::Ref<game::FormationForEnemy>> enemies_;
