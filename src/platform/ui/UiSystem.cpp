@@ -44,8 +44,10 @@ std::vector<int> HierarchyPath(const SceneObject& o) {
 void UiSystem::AddRect(UiRect& r) {
   r.systemIndex_ = rects_.size();
   rects_.push_back(&r);
+  rectOwners_.push_back(&r.Owner());
 }
 void UiSystem::RemoveRect(UiRect& r) {
+  if (r.systemIndex_ < rects_.size() && rects_[r.systemIndex_] == &r) rectOwners_[r.systemIndex_] = nullptr;
   RemoveFrom(rects_, rectHoles_, r);
 }
 void UiSystem::AddArea(PointerArea& a) {
@@ -61,7 +63,19 @@ PointerArea* UiSystem::PressedArea() const {
 }
 
 void UiSystem::Compact() {
-  CompactList(rects_, rectHoles_);
+  if (rectHoles_ > 0) {
+    size_t kept = 0;
+    for (size_t k = 0; k < rects_.size(); ++k) {
+      UiRect* r = rects_[k];
+      if (!r) continue;
+      r->systemIndex_ = kept;
+      rectOwners_[kept] = rectOwners_[k];
+      rects_[kept++] = r;
+    }
+    rects_.resize(kept);
+    rectOwners_.resize(kept);
+    rectHoles_ = 0;
+  }
   CompactList(areas_, areaHoles_);
 }
 
@@ -80,8 +94,14 @@ void UiSystem::LayOut(UiRect& r) {
 void UiSystem::Layout() {
   Compact();
   ++pass_;
-  for (UiRect* r : rects_)
-    if (r->GetOwner() && r->Owner().ActiveInHierarchy()) LayOut(*r);
+  // Most rects sit on screens that are off. Their objects are read from the copy of the
+  // owners, so an inactive one costs no read of its rect. (Asking the cache for the objects
+  // ahead made it dearer: the misses are many and the queue for them was full.)
+  const size_t count = rects_.size();
+  for (size_t k = 0; k < count; ++k) {
+    const SceneObject* owner = rectOwners_[k];
+    if (owner->ActiveInHierarchy()) LayOut(*rects_[k]);
+  }
 }
 
 void UiSystem::LateFrame(float scaledSeconds, float realSeconds) {

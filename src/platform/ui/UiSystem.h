@@ -19,6 +19,7 @@ namespace platform {
 
 class UiRect;
 class PointerArea;
+class SceneObject;
 
 class UiSystem : public Subsystem {
  public:
@@ -58,6 +59,8 @@ class UiSystem : public Subsystem {
   static void RemoveFrom(std::vector<T*>& list, size_t& holes, T& t);
 
   std::vector<UiRect*> rects_;
+  // Each rect's object, which never changes while it is registered; null in a hole.
+  std::vector<SceneObject*> rectOwners_;
   std::vector<PointerArea*> areas_;
   size_t rectHoles_ = 0, areaHoles_ = 0;
   uint64_t pass_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -137,6 +138,52 @@ TEST_F(LayoutFixture, TheAncestorRectFollowsEveryChangeOfTheHierarchy) {
     EXPECT_EQ(br.ScreenRect().max, c.corner);
     r.Frame(kFrame);
     EXPECT_EQ(br.LaidOutRect().max, c.corner);
+  }
+}
+
+// Rects go with their objects, and the list of rects closes up behind them: every rect left
+// must still be laid out by its own object's activity, whichever went.
+TEST_F(LayoutFixture, RectsLeftAfterOthersGoAreLaidOutByTheirOwnObjects) {
+  struct Case {
+    const char* name;
+    std::vector<int> destroyed;  // of twelve rects, in the order made
+    std::vector<int> inactive;   // of those left
+  };
+  const std::vector<Case> cases = {
+      {"none go", {}, {3, 7}},
+      {"one in the middle", {5}, {4, 6}},
+      {"the first and the last", {0, 11}, {1}},
+      {"half, so the list closes up", {0, 2, 4, 6, 8, 10}, {1, 9}},
+      {"all but two", {0, 1, 2, 3, 4, 5, 6, 7, 8, 10}, {11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime r;
+    std::vector<SceneObject*> objects;
+    std::vector<UiRect*> rects;
+    for (int k = 0; k < 12; ++k) {
+      objects.push_back(&r.CreateObject("R"));
+      rects.push_back(
+          &Rect(*objects.back(), {0, 0}, {0, 0}, {0, 0}, {static_cast<float>(10 * k), 0}, {5, 5}));
+    }
+    r.Frame(kFrame);
+    for (int k : c.destroyed) r.DestroyImmediate(objects[static_cast<size_t>(k)]);
+    for (int k : c.inactive) objects[static_cast<size_t>(k)]->SetActive(false);
+    r.Frame(kFrame);  // the list closes up here
+    // Every rect left moves; only those on active objects are laid out again.
+    for (int k = 0; k < 12; ++k) {
+      if (std::find(c.destroyed.begin(), c.destroyed.end(), k) != c.destroyed.end()) continue;
+      rects[static_cast<size_t>(k)]->anchoredPosition.y = 300;
+    }
+    r.Frame(kFrame);
+    for (int k = 0; k < 12; ++k) {
+      if (std::find(c.destroyed.begin(), c.destroyed.end(), k) != c.destroyed.end()) continue;
+      SCOPED_TRACE(k);
+      const bool off = std::find(c.inactive.begin(), c.inactive.end(), k) != c.inactive.end();
+      const UiRect& rect = *rects[static_cast<size_t>(k)];
+      EXPECT_EQ(rect.LaidOutRect().min.y, off ? 0.0f : 300.0f);
+      EXPECT_EQ(rect.LaidOutRect().min.x, static_cast<float>(10 * k));
+    }
   }
 }
 
