@@ -31,6 +31,8 @@ constexpr int kSeparationPasses = 4;
 constexpr float kArrive = 1e-4f;
 // An agent that gains less than this share of its step toward the goal is blocked.
 constexpr float kBlockedGain = 0.25f;
+// How many agents ahead the step asks the cache for.
+constexpr size_t kAhead = 8;
 
 }  // namespace
 
@@ -47,6 +49,7 @@ void NavWorld::AddAgent(NavAgent& a) {
   a.navIndex_ = agents_.size();
   a.world_ = this;
   agents_.push_back(&a);
+  owners_.push_back(&a.Owner());
   if (a.hasPath_) ++paths_;
 }
 
@@ -56,15 +59,19 @@ void NavWorld::RemoveAgent(NavAgent& a) {
   if (a.hasPath_) --paths_;
   a.world_ = nullptr;
   agents_[i] = nullptr;
+  owners_[i] = nullptr;
   if (++holes_ * 2 < agents_.size() + 1) return;
   // Squeezing keeps the attach order for the rest, so a destroyed agent does not reorder a run.
   size_t kept = 0;
-  for (NavAgent* b : agents_) {
+  for (size_t k = 0; k < agents_.size(); ++k) {
+    NavAgent* b = agents_[k];
     if (!b) continue;
     b->navIndex_ = kept;
+    owners_[kept] = owners_[k];
     agents_[kept++] = b;
   }
   agents_.resize(kept);
+  owners_.resize(kept);
   holes_ = 0;
 }
 
@@ -235,9 +242,26 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   float maxRadius = 0;
   Vec2 lo, hi;
   if (paths_ > 0) {
-    for (NavAgent* a : agents_) {
-      if (!a || !a->IsActiveAndEnabled()) continue;
-      Vec3 p = a->Owner().Position();
+    const size_t count = agents_.size();
+    // A crowd that mostly stands (runners kept in place by other code) is mostly out of the
+    // cache by now: ask for the agents and their objects a few ahead. The object is known
+    // without reading the agent, so neither waits for the other. A crowd that walks was moved
+    // here a step ago and is still at hand.
+    const bool standing = paths_ * 2 < count;
+    for (size_t k = 0; k < count; ++k) {
+      if (standing && k + kAhead < count && agents_[k + kAhead]) {
+        // From its start to the on-area copy: what the step reads of an agent without a path.
+        const NavAgent* next = agents_[k + kAhead];
+        __builtin_prefetch(next);
+        __builtin_prefetch(&next->destination_);
+        __builtin_prefetch(&next->offArea_);
+        owners_[k + kAhead]->PrefetchPlacement();
+      }
+      NavAgent* a = agents_[k];
+      if (!a || !a->IsEnabled()) continue;
+      const SceneObject& owner = *owners_[k];
+      if (!owner.ActiveInHierarchy()) continue;
+      Vec3 p = owner.Position();
       // The test tries the hint first, so where it held before it holds again; where it failed
       // with the same hint, it fails again.
       int piece = a->onAreaVersion_ == areaVersion_ && SameBits(p, a->onAreaAt_)
@@ -281,6 +305,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.hasPath = a->hasPath_;
       l.oneCorner = a->corners_.size() == 1;
       l.arrived = a->arrived_;
+      l.still = !a->hasPath_ && SameBits(a->velocity_, Vec3{});
       // The bounds and the widest radius, which the grid is laid out from, taken in passing.
       if (pos_.empty()) lo = hi = moved;
       maxRadius = std::max(maxRadius, l.radius);
@@ -329,7 +354,9 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
     }
     Vec2 delta = p - l.start;
     if (delta.x == 0 && delta.y == 0) {
-      a.velocity_ = {};
+      // Most agents stand still step after step: not writing the zero again spares reaching
+      // for an agent that has left the cache since.
+      if (!l.still) a.velocity_ = {};
       continue;
     }
     a.Owner().SetPosition({p.x, l.y, p.y});

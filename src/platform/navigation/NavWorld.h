@@ -21,6 +21,7 @@
 namespace platform {
 
 class NavAgent;
+class SceneObject;
 class Walkable;
 
 class NavWorld : public Subsystem {
@@ -83,6 +84,7 @@ class NavWorld : public Subsystem {
   // In attach order. A removed agent leaves a null hole, so removal is O(1) and keeps the
   // order; the holes are squeezed out once they are half the list.
   std::vector<NavAgent*> agents_;
+  std::vector<SceneObject*> owners_;  // each agent's object, which never changes; null in a hole
   size_t holes_ = 0;
   size_t paths_ = 0;  // registered agents with a path
   // False once every velocity is known to be zero, so a step nobody moves in touches no agent.
@@ -110,6 +112,7 @@ class NavWorld : public Subsystem {
     // not chase agents; kept in step with Arrive.
     Vec2 destination;  // xz, also the last corner
     bool hasPath, oneCorner, arrived;
+    bool still;  // without a path, and its velocity already exactly zero
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;

@@ -119,6 +119,11 @@ TEST(NavCrowd, AnAgentLosingItsPathLeavesTheOthersMoving) {
        [](Runtime& rt, NavAgent& a) {
          for (int i = 0; i < 120 && a.HasPath(); ++i) rt.Frame(kFrame);
        }},
+      {"arrived at its stopping distance",
+       [](Runtime& rt, NavAgent& a) {
+         a.stoppingDistance = 1.5f;
+         for (int i = 0; i < 120 && a.HasPath(); ++i) rt.Frame(kFrame);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,6 +144,10 @@ TEST(NavCrowd, AnAgentLosingItsPathLeavesTheOthersMoving) {
       float z = bo.Position().z;
       rt.Frame(kFrame);
       ASSERT_GT(bo.Position().z, z) << "frame " << i;
+      // Stopped while the other walks: the step itself says so, not only a step nobody moves in.
+      if (rt.FindObject("Short") && a.IsActiveAndEnabled()) {
+        EXPECT_EQ(a.Velocity(), Vec3{}) << "frame " << i;
+      }
     }
     EXPECT_NEAR(b.Velocity().z, 2, 1e-3f);
     b.ResetPath();
