@@ -19,7 +19,9 @@ struct Block {
   unsigned char fill;
 };
 
-uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+uintptr_t Address(const void* p) {
+  return reinterpret_cast<uintptr_t>(p);
+}
 
 TEST(ObjectArena, BlocksOfManySizesNeverOverlapAndKeepWhatIsWrittenInThem) {
   // Blocks of every pooled size and some larger ones, each filled with its own byte, released
@@ -87,6 +89,63 @@ TEST(ObjectArena, FreshBlocksOfOneSizeFollowEachOtherAcrossOtherSizes) {
   EXPECT_GE(adjacent, 700);
   for (void* p : mine) arena::Release(p, 320);
   for (size_t i = 0; i < others.size(); ++i) arena::Release(others[i], 16 + 16 * (i % 5));
+}
+
+TEST(ObjectArena, LanesKeepTheirBlocksApart) {
+  if (!arena::Pooled()) GTEST_SKIP() << "every block is its own allocation in this build";
+  void* rest = arena::Allocate(320);
+  void* lead = nullptr;
+  void* nested = nullptr;
+  void* after = nullptr;
+  {
+    arena::LaneScope scope(arena::Lane::Lead);
+    lead = arena::Allocate(320);
+    {
+      arena::LaneScope inner(arena::Lane::Rest);
+      nested = arena::Allocate(320);
+    }
+    after = arena::Allocate(320);
+  }
+  EXPECT_EQ(arena::LaneOf(rest), arena::Lane::Rest);
+  EXPECT_EQ(arena::LaneOf(lead), arena::Lane::Lead);
+  EXPECT_EQ(arena::LaneOf(nested), arena::Lane::Rest);
+  EXPECT_EQ(arena::LaneOf(after), arena::Lane::Lead) << "the inner scope did not give its lane back";
+  // A block released goes back to its own lane: the other lane does not get it.
+  arena::Release(lead, 320);
+  void* other = arena::Allocate(320);
+  EXPECT_NE(other, lead);
+  {
+    arena::LaneScope scope(arena::Lane::Lead);
+    void* again = arena::Allocate(320);
+    EXPECT_EQ(again, lead);
+    arena::Release(again, 320);
+  }
+  for (void* p : {rest, nested, after, other}) arena::Release(p, 320);
+}
+
+TEST(ObjectArena, ASpawnedCopyLeadsWithItsTopObjectAndComponentsOnly) {
+  if (!arena::Pooled()) GTEST_SKIP() << "every block is its own allocation in this build";
+  Runtime rt;
+  SceneObject* copy = nullptr;
+  rt.RegisterScene("S", [&copy](Runtime& r) {
+    SceneObject& tmpl = r.CreateTemplate("Runner");
+    tmpl.AddComponent<coretest::Recorder>();
+    SceneObject& body = r.CreateObject("Body", &tmpl);
+    body.AddComponent<coretest::Recorder>();
+    r.CreateObject("Hand", &body).AddComponent<coretest::Recorder>();
+    copy = &r.Spawn(tmpl, &r.CreateObject("Squad"));
+  });
+  ASSERT_TRUE(rt.LoadScene("S"));
+  rt.Frame(1.0 / 60);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(arena::LaneOf(copy), arena::Lane::Lead);
+  EXPECT_EQ(arena::LaneOf(copy->Components()[0].get()), arena::Lane::Lead);
+  EXPECT_EQ(arena::LaneOf(copy->Parent()), arena::Lane::Rest) << "made, not copied";
+  SceneObject* body = copy->Child(0);
+  for (SceneObject* part : {body, body->Child(0)}) {
+    EXPECT_EQ(arena::LaneOf(part), arena::Lane::Rest) << part->Name();
+    EXPECT_EQ(arena::LaneOf(part->Components()[0].get()), arena::Lane::Rest) << part->Name();
+  }
 }
 
 TEST(ObjectArena, ObjectsAndComponentsGiveBackEveryBlockTheyTook) {
