@@ -1,6 +1,9 @@
 // Base of everything a Ref can point to: scene objects and components.
 #pragma once
 
+#include <cstddef>
+
+#include "platform/core/ObjectArena.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -12,6 +15,10 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Scene objects and components are cut from the arena, where a squad's runners lie together.
+  static void* operator new(std::size_t size) { return arena::Allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { arena::Release(block, size); }
 
   Handle GetHandle() const { return handle_; }
   Runtime* GetRuntime() const { return runtime_; }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/ObjectArena.h"
 #include "platform/core/Subsystem.h"
 
 namespace platform {
@@ -109,6 +110,9 @@ SceneObject& Runtime::CreateTemplate(std::string name) {
 
 SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent,
                                std::vector<std::pair<Handle, Object*>>& map) {
+  // The copy's top object and its components are what the frame's passes visit, one copy after
+  // another (a squad's runners); its parts lie elsewhere, out of the way of those passes.
+  arena::LaneScope lane(parent ? arena::Lane::Rest : arena::Lane::Lead);
   std::unique_ptr<SceneObject> obj(new SceneObject());
   SceneObject& o = *obj;
   o.Register(this);
