@@ -1,5 +1,6 @@
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "GameFixture.h"
@@ -207,10 +208,84 @@ std::vector<uint32_t> SquadThroughARun() {
   runners[32]->oneTimeusage4 = 1;
   runners[33]->isFighting = false;
   for (int n = 0; n < 2; ++n) frame();
+  // The end point carried by a runner, off its forward axis: its turn moves the point the runners
+  // after it face. Then the same with the runner further up than the runs look.
+  SceneObject& carrier = runners[8]->Owner();
+  end.SetParent(&carrier);
+  end.SetLocalPosition({4, 0, 1});
+  for (int n = 0; n < 2; ++n) frame();
+  SceneObject* holder = &carrier;
+  for (int depth = 0; depth < 8; ++depth) {
+    SceneObject& link = rt.CreateObject("Link", holder);
+    link.SetLocalPosition({0, 0, 0.5f});
+    holder = &link;
+  }
+  end.SetParent(holder);
+  end.SetLocalPosition({4, 0, 1});
+  for (int n = 0; n < 2; ++n) frame();
   return bits;
 }
 
 }  // namespace
+
+// What the runs take once for all runners is the drag's state of this frame: when it stops, the
+// runners stop turning with the next frame, and when it stops for the giant every one of them
+// answers.
+TEST(RunningAgents, TheRunsFollowTheDragFromOneFrameToTheNext) {
+  platform::Runtime rt;
+  SceneObject& leader = rt.CreateObject("Leader");
+  leader.AddComponent<game::RunningPlayer>();
+  auto& drag = rt.CreateObject("Drag").AddComponent<game::DragController>();
+  SceneObject& end = rt.CreateObject("End");
+  end.SetPosition({3, 0, 200});
+  SceneObject& squad = rt.CreateObject("Squad", &leader);
+  std::vector<game::RunningAgents*> runners;
+  for (int i = 0; i < 20; ++i) {
+    SceneObject& o = rt.CreateObject("Runner", &squad);
+    o.SetLocalPosition({0.3f * static_cast<float>(i % 5) - 0.6f, 0, -0.4f * static_cast<float>(i)});
+    auto& r = o.AddComponent<game::RunningAgents>();
+    r._dragController = &drag;
+    r.endPoint = &end;
+    runners.push_back(&r);
+  }
+  auto frame = [&] {
+    leader.Translate({0.5f, 0, 0.2f});
+    rt.Frame(1.0 / 60);
+  };
+  auto rotations = [&] {
+    std::vector<platform::Quat> q;
+    for (auto* r : runners) q.push_back(r->Owner().LocalRotation());
+    return q;
+  };
+  auto same = [](const std::vector<platform::Quat>& a, const std::vector<platform::Quat>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (std::memcmp(&a[i], &b[i], sizeof a[i]) != 0) return false;
+    return true;
+  };
+  drag.isRunning = true;
+  for (int n = 0; n < 3; ++n) frame();
+  std::vector<platform::Quat> running = rotations();
+  frame();
+  EXPECT_FALSE(same(running, rotations())) << "a running squad turns as the leader moves";
+
+  struct Case {
+    const char* what;
+    bool fightingGiant;
+  };
+  for (const Case& c : {Case{"stopped", false}, Case{"stopped for the giant", true}}) {
+    SCOPED_TRACE(c.what);
+    drag.isRunning = false;
+    drag.isFightingGiant = c.fightingGiant;
+    std::vector<platform::Quat> before = rotations();
+    for (int n = 0; n < 3; ++n) frame();
+    EXPECT_TRUE(same(before, rotations())) << "no runner turns while the drag stands";
+    // The giant's step runs on two frames (its count allows two), then no more.
+    for (auto* r : runners) {
+      EXPECT_EQ(r->oneTimeUsage1, c.fightingGiant ? 2 : 0);
+    }
+    EXPECT_EQ(drag.speed, c.fightingGiant ? 0 : 1);
+  }
+}
 
 // The squad's runners run from one place, with what they all read outside themselves read once:
 // the very same turns and flags as each runner's frame called on its own.
