@@ -958,7 +958,6 @@ void PhysicsWorld::Report() {
   // checks (a few scattered loads each) are skipped.
   const uint64_t quiet = volumesGone_;
   for (size_t i = 0; i < events_.size(); ++i) {
-    if (volumesGone_ == quiet) PrefetchReport(i);
     Event e = events_[i];
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
@@ -999,27 +998,6 @@ void PhysicsWorld::Report() {
     }
   }
   events_.clear();
-}
-
-void PhysicsWorld::PrefetchReport(size_t i) {
-  // A report reads both objects and then each of their behaviours, all scattered: ask for
-  // the objects some reports ahead, and for the behaviours of nearer ones once their objects
-  // are at hand. Only while no volume went since the refresh: the objects are all there.
-  constexpr size_t kObjectsAhead = 8, kBehavioursAhead = 4;
-  auto objects = [&](const Event& e, auto fetch) {
-    fetch(*bounds_[e.c.slotLo].owner);
-    fetch(*bounds_[e.c.slotHi].owner);
-  };
-  if (i + kObjectsAhead < events_.size())
-    objects(events_[i + kObjectsAhead], [](const SceneObject& o) {
-      const char* p = reinterpret_cast<const char*>(&o);
-      for (size_t at = 0; at < sizeof(SceneObject) + 63; at += 64)
-        __builtin_prefetch(p + std::min(at, sizeof(SceneObject) - 1));
-    });
-  if (i + kBehavioursAhead < events_.size())
-    objects(events_[i + kBehavioursAhead], [](const SceneObject& o) {
-      for (const Behaviour* b : o.Behaviours()) __builtin_prefetch(b);
-    });
 }
 
 void PhysicsWorld::Step2D() {

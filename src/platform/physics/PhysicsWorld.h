@@ -218,7 +218,6 @@ class PhysicsWorld : public Subsystem {
   void DiffContacts();
   void ResolveBodies();
   void Report();
-  void PrefetchReport(size_t i);
   void Step2D();
   int LayerOf(const SceneObject& o, bool* warned, const char* what);
 
