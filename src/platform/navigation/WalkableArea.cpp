@@ -105,8 +105,31 @@ bool WalkableArea::AddPiece(const std::vector<Vec2>& input, float height, const 
     piece.min = {std::min(piece.min.x, pts[i].x), std::min(piece.min.y, pts[i].y)};
     piece.max = {std::max(piece.max.x, pts[i].x), std::max(piece.max.y, pts[i].y)};
   }
+  MarkBox(piece);
   pieces_.push_back(std::move(piece));
   return true;
+}
+
+void WalkableArea::MarkBox(Piece& piece) {
+  piece.box = false;
+  if (piece.points.size() != 4) return;
+  // One edge facing each way along the axes, its normal exactly a unit axis (a zero of either
+  // sign across it): then the four edges are the rectangle's sides.
+  float side[4];
+  bool seen[4] = {};
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec2 nm = piece.normals[i], at = piece.points[i];
+    if (!(std::fabs(at.x) <= kBoxLimit && std::fabs(at.y) <= kBoxLimit)) return;
+    int s = -1;
+    if (nm.y == 0 && (nm.x == 1 || nm.x == -1)) s = nm.x == 1 ? 0 : 1;
+    if (nm.x == 0 && (nm.y == 1 || nm.y == -1)) s = nm.y == 1 ? 2 : 3;
+    if (s < 0 || seen[s]) return;
+    seen[s] = true;
+    side[s] = s < 2 ? at.x : at.y;
+  }
+  piece.box = true;
+  piece.boxMax = {side[0], side[2]};
+  piece.boxMin = {side[1], side[3]};
 }
 
 void WalkableArea::Finish() {

@@ -18,11 +18,17 @@ class WalkableArea {
     std::vector<Vec2> normals;  // outward unit normal of the edge points[i] -> points[i+1]
     Vec2 min, max;              // bounds
     float height = 0;
+    // An axis-aligned rectangle (a track): its edges are boxMin and boxMax, and the inside test
+    // compares against them instead of taking a dot product per edge, with the same answers.
+    bool box = false;
+    Vec2 boxMin, boxMax;
   };
 
   // Edges closer than this count as touching; points this far outside still count as inside
   // for segments and portals, so that pieces sharing an edge join without a gap.
   static constexpr float kJoin = 1e-3f;
+  // Coordinates and tolerances up to this size take a rectangle's quick inside test.
+  static constexpr float kBoxLimit = 1e30f;
 
   void Clear();
   // Adds a convex polygon in either winding. False when it has fewer than 3 points, no area,
@@ -63,6 +69,7 @@ class WalkableArea {
     Vec2 centre;
   };
   int FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const;
+  static void MarkBox(Piece& piece);
   // True when p is finite, within the vertical and bounds tests, and inside every edge: the
   // case where the full test holds at distance 0. False says nothing.
   static bool InsideOf(const Piece& piece, Vec3 p, float tolerance, float vertical) {
@@ -73,6 +80,12 @@ class WalkableArea {
         q.y > piece.max.y + tolerance)
       return false;
     if (!(0 <= tolerance)) return false;
+    // With unit axis normals each edge's dot product is the difference along one axis (the
+    // other term a zero), and its sign that of a comparison. The bounds keep the difference
+    // from overflowing.
+    if (piece.box && tolerance <= kBoxLimit)
+      return !(q.x > piece.boxMax.x) && !(q.x < piece.boxMin.x) && !(q.y > piece.boxMax.y) &&
+             !(q.y < piece.boxMin.y);
     const size_t n = piece.points.size();
     const Vec2* pts = piece.points.data();
     const Vec2* nrm = piece.normals.data();

@@ -85,3 +85,40 @@ TEST(WalkableArea, PieceAtWithAHintAnswersAsTheFullSearch) {
 }
 
 }  // namespace
+
+TEST(WalkableArea, ARectangleTakesTheQuickInsideTestWithTheSameAnswers) {
+  // A track's rectangle, given either way round, is known as a box with its own sides; a turned
+  // square and a rectangle too large for the quick test are not.
+  const std::vector<Vec2> track = {{-6, 0}, {6, 0}, {6, 300}, {-6, 300}};
+  const std::vector<Vec2> clockwise(track.rbegin(), track.rend());
+  WalkableArea area;
+  ASSERT_TRUE(area.AddPiece(track, 0));
+  ASSERT_TRUE(area.AddPiece(clockwise, 0));
+  ASSERT_TRUE(area.AddPiece({{1, 8}, {4, 11}, {1, 14}, {-2, 11}}, 0));
+  ASSERT_TRUE(area.AddPiece({{-1e31f, 0}, {1e31f, 0}, {1e31f, 1}, {-1e31f, 1}}, 0));
+  area.Finish();
+  for (size_t i : {0u, 1u}) {
+    const WalkableArea::Piece& p = area.GetPiece(i);
+    ASSERT_TRUE(p.box) << "piece " << i;
+    EXPECT_EQ(p.boxMin.x, -6);
+    EXPECT_EQ(p.boxMin.y, 0);
+    EXPECT_EQ(p.boxMax.x, 6);
+    EXPECT_EQ(p.boxMax.y, 300);
+  }
+  EXPECT_FALSE(area.GetPiece(2).box);
+  EXPECT_FALSE(area.GetPiece(3).box);
+
+  // On the sides and corners, a float step either way, and a zero of either sign: the hinted
+  // answer is the oracle's, with no tolerance and with some.
+  const float below = std::nextafter(0.0f, -1.0f), right = std::nextafter(6.0f, 7.0f),
+              inRight = std::nextafter(6.0f, 5.0f), far = std::nextafter(300.0f, 301.0f);
+  const Vec3 points[] = {{0, 0, 150},      {6, 0, 150}, {right, 0, 150}, {inRight, 0, 150}, {-6, 0, 150},
+                         {-right, 0, 150}, {0, 0, 0},   {0, 0, -0.0f},   {0, 0, below},     {0, 0, 300},
+                         {0, 0, far},      {6, 0, 300}, {-6, 0, 0},      {right, 0, far},   {-0.0f, 0, 150}};
+  for (float tolerance : {0.0f, 0.01f})
+    for (const Vec3& q : points) {
+      const bool inside = DistanceToPolygon(track, q.x, q.z) <= tolerance;
+      EXPECT_EQ(area.PieceAt(q, tolerance, 1, 0), inside ? 0 : -1)
+          << "(" << q.x << ", " << q.z << ") tolerance " << tolerance;
+    }
+}
