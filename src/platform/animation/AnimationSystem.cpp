@@ -4,6 +4,7 @@
 
 #include "platform/animation/AnimationController.h"
 #include "platform/core/Assert.h"
+#include "platform/core/Squeeze.h"
 
 namespace platform {
 
@@ -34,15 +35,8 @@ void AnimationSystem::SetFlag(size_t slot, uint8_t flag, bool on) {
 void AnimationSystem::Compact() {
   // A pass skips holes for free; sweeping touches every controller, so wait for many.
   if (holes_ <= kHolesBeforeSweep || holes_ * 4 <= controllers_.size()) return;
-  size_t w = 0;
-  for (size_t i = 0; i < controllers_.size(); ++i)
-    if (AnimationController* c = controllers_[i]) {
-      c->systemIndex_ = w;
-      flags_[w] = flags_[i];
-      controllers_[w++] = c;
-    }
-  controllers_.resize(w);
-  flags_.resize(w);
+  SqueezeHoles(
+      controllers_, [](AnimationController& c, size_t at) { c.systemIndex_ = at; }, flags_);
   holes_ = 0;
 }
 

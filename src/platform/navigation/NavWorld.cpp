@@ -6,6 +6,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Squeeze.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/Walkable.h"
 
@@ -62,16 +63,8 @@ void NavWorld::RemoveAgent(NavAgent& a) {
   owners_[i] = nullptr;
   if (++holes_ * 2 < agents_.size() + 1) return;
   // Squeezing keeps the attach order for the rest, so a destroyed agent does not reorder a run.
-  size_t kept = 0;
-  for (size_t k = 0; k < agents_.size(); ++k) {
-    NavAgent* b = agents_[k];
-    if (!b) continue;
-    b->navIndex_ = kept;
-    owners_[kept] = owners_[k];
-    agents_[kept++] = b;
-  }
-  agents_.resize(kept);
-  owners_.resize(kept);
+  SqueezeHoles(
+      agents_, [](NavAgent& b, size_t at) { b.navIndex_ = at; }, owners_);
   holes_ = 0;
 }
 

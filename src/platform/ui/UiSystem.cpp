@@ -5,22 +5,18 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Squeeze.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerArea.h"
 #include "platform/ui/UiRect.h"
 
 namespace platform {
 
-template <class T>
-void UiSystem::CompactList(std::vector<T*>& list, size_t& holes) {
+template <class T, class... InStep>
+void UiSystem::CompactList(std::vector<T*>& list, size_t& holes, std::vector<InStep>&... inStep) {
   if (holes == 0) return;
-  size_t w = 0;
-  for (T* t : list)
-    if (t) {
-      t->systemIndex_ = w;
-      list[w++] = t;
-    }
-  list.resize(w);
+  SqueezeHoles(
+      list, [](T& t, size_t at) { t.systemIndex_ = at; }, inStep...);
   holes = 0;
 }
 
@@ -63,19 +59,7 @@ PointerArea* UiSystem::PressedArea() const {
 }
 
 void UiSystem::Compact() {
-  if (rectHoles_ > 0) {
-    size_t kept = 0;
-    for (size_t k = 0; k < rects_.size(); ++k) {
-      UiRect* r = rects_[k];
-      if (!r) continue;
-      r->systemIndex_ = kept;
-      rectOwners_[kept] = rectOwners_[k];
-      rects_[kept++] = r;
-    }
-    rects_.resize(kept);
-    rectOwners_.resize(kept);
-    rectHoles_ = 0;
-  }
+  CompactList(rects_, rectHoles_, rectOwners_);
   CompactList(areas_, areaHoles_);
 }
 

@@ -53,8 +53,8 @@ class UiSystem : public Subsystem {
   void Send(PointerArea& area, Fn fn);
   void LayOut(UiRect& r);
   void Compact();
-  template <class T>
-  static void CompactList(std::vector<T*>& list, size_t& holes);
+  template <class T, class... InStep>
+  static void CompactList(std::vector<T*>& list, size_t& holes, std::vector<InStep>&... inStep);
   template <class T>
   static void RemoveFrom(std::vector<T*>& list, size_t& holes, T& t);
 
