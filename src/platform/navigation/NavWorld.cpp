@@ -51,13 +51,25 @@ void NavWorld::AddAgent(NavAgent& a) {
   a.world_ = this;
   agents_.push_back(&a);
   owners_.push_back(&a.Owner());
-  if (a.hasPath_) ++paths_;
+  if (a.hasPath_) PathChanged(a, true);
+}
+
+void NavWorld::PathChanged(NavAgent& a, bool on) {
+  if (on) {
+    a.pathIndex_ = withPath_.size();
+    withPath_.push_back(&a);
+    return;
+  }
+  NavAgent* last = withPath_.back();
+  withPath_[a.pathIndex_] = last;
+  last->pathIndex_ = a.pathIndex_;
+  withPath_.pop_back();
 }
 
 void NavWorld::RemoveAgent(NavAgent& a) {
   size_t i = a.navIndex_;
   if (i >= agents_.size() || agents_[i] != &a) return;
-  if (a.hasPath_) --paths_;
+  if (a.hasPath_) PathChanged(a, false);
   a.world_ = nullptr;
   agents_[i] = nullptr;
   owners_[i] = nullptr;
@@ -222,6 +234,29 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
   }
 }
 
+inline int NavWorld::PieceUnder(NavAgent& a, Vec3 p) {
+  // The test tries the hint first, so where it held before it holds again; where it failed
+  // with the same hint, it fails again.
+  int piece = a.onAreaVersion_ == areaVersion_ && SameBits(p, a.onAreaAt_)
+                  ? (a.offArea_ ? -1 : a.pieceHint_)
+                  : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a.pieceHint_);
+  a.onAreaAt_ = p;
+  a.onAreaVersion_ = areaVersion_;
+  a.offArea_ = piece < 0;
+  if (piece >= 0) a.pieceHint_ = piece;
+  return piece;
+}
+
+bool NavWorld::AnyCanMove() {
+  // In a level the agents with a path are often all in the air (thrown, or falling): then
+  // nobody moves or is pushed, and the step reads none of the standing crowd. Their test is
+  // the one the step would make, so the step's own finds the same answer.
+  for (NavAgent* a : withPath_)
+    if (a->IsEnabled() && a->Owner().ActiveInHierarchy() && PieceUnder(*a, a->Owner().Position()) >= 0)
+      return true;
+  return false;
+}
+
 void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   (void)realSeconds;
   // Track pieces may have been moved by code; re-reading a few outlines is cheap.
@@ -234,13 +269,13 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   bool anyMoving = false;
   float maxRadius = 0;
   Vec2 lo, hi;
-  if (paths_ > 0) {
+  if (AnyCanMove()) {
     const size_t count = agents_.size();
     // A crowd that mostly stands (runners kept in place by other code) is mostly out of the
     // cache by now: ask for the agents and their objects a few ahead. The object is known
     // without reading the agent, so neither waits for the other. A crowd that walks was moved
     // here a step ago and is still at hand.
-    const bool standing = paths_ * 2 < count;
+    const bool standing = withPath_.size() * 2 < count;
     for (size_t k = 0; k < count; ++k) {
       if (standing && k + kAhead < count && agents_[k + kAhead]) {
         // From its start to the on-area copy: what the step reads of an agent without a path.
@@ -255,33 +290,26 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       const SceneObject& owner = *owners_[k];
       if (!owner.ActiveInHierarchy()) continue;
       Vec3 p = owner.Position();
-      // The test tries the hint first, so where it held before it holds again; where it failed
-      // with the same hint, it fails again.
-      int piece = a->onAreaVersion_ == areaVersion_ && SameBits(p, a->onAreaAt_)
-                      ? (a->offArea_ ? -1 : a->pieceHint_)
-                      : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
-      a->onAreaAt_ = p;
-      a->onAreaVersion_ = areaVersion_;
-      a->offArea_ = piece < 0;
+      int piece = PieceUnder(*a, p);
       if (piece < 0) {
         // Off the area (carried or thrown away by other code): it waits, keeping its path.
         a->velocity_ = {};
         continue;
       }
-      a->pieceHint_ = piece;
       Vec2 flat{p.x, p.z};
       Vec2 moved = flat;
       float step = std::max(0.0f, a->speed) * dt;
       float goalDistance = 0;
+      // The last stretch, which most walking agents are on, is walked in the pass below: its
+      // square root and division then overlap from agent to agent instead of waiting inside
+      // this loop's branches.
+      const bool walk = a->hasPath_ && a->corners_.size() == 1;
       if (a->hasPath_) {
         anyMoving = true;
-        Vec2 g = a->Goal() - flat;
-        goalDistance = Length2(g);
-        // With one corner left, the distance to it was just taken.
-        if (a->corners_.size() == 1)
-          WalkToGoal(*a, moved, g, goalDistance, step);
-        else
+        if (!walk) {
+          goalDistance = Length2(a->Goal() - flat);
           Advance(*a, moved, step);
+        }
       }
       // Field by field: a whole-struct copy would read back the bytes just written piecemeal
       // before they reached the cache, which stalls.
@@ -292,6 +320,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.weight = a->hasPath_ ? 1.0f : 0.0f;
       l.step = step;
       l.goalDistance = goalDistance;
+      l.stop = a->stoppingDistance;
       l.start = flat;
       l.piece = piece;
       l.destination = a->Goal();
@@ -299,12 +328,39 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.oneCorner = a->corners_.size() == 1;
       l.arrived = a->arrived_;
       l.still = !a->hasPath_ && SameBits(a->velocity_, Vec3{});
-      // The bounds and the widest radius, which the grid is laid out from, taken in passing.
-      if (pos_.empty()) lo = hi = moved;
+      l.walk = walk;
+      pos_.push_back(moved);
+    }
+    for (size_t i = 0; i < live_.size(); ++i) {
+      Live& l = live_[i];
+      Vec2 moved = pos_[i];
+      if (l.walk) {
+        // WalkToGoal's steps, with the same operations, and the arrival noted on the copy.
+        const Vec2 g = l.destination - l.start;
+        const float dist = Length2(g);
+        l.goalDistance = dist;
+        const float left = dist - l.stop;
+        bool arrive = left <= kArrive;
+        if (!arrive && l.step > 0) {
+          const float move = std::min(l.step, left);
+          moved = moved + g * (move / dist);
+          arrive = move >= left - kArrive;
+          pos_[i] = moved;
+        }
+        if (arrive) {
+          NavAgent& a = *l.agent;
+          a.Arrive();
+          l.weight = 0;
+          l.hasPath = l.oneCorner = false;
+          l.arrived = true;
+          l.still = SameBits(a.velocity_, Vec3{});
+        }
+      }
+      // The bounds and the widest radius, which the grid is laid out from.
+      if (i == 0) lo = hi = moved;
       maxRadius = std::max(maxRadius, l.radius);
       lo = {std::min(lo.x, moved.x), std::min(lo.y, moved.y)};
       hi = {std::max(hi.x, moved.x), std::max(hi.y, moved.y)};
-      pos_.push_back(moved);
     }
   }
   if (!anyMoving) {
