@@ -234,7 +234,7 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
   }
 }
 
-inline int NavWorld::PieceUnder(NavAgent& a, Vec3 p) {
+[[gnu::always_inline]] inline int NavWorld::PieceUnder(NavAgent& a, Vec3 p) {
   // The test tries the hint first, so where it held before it holds again; where it failed
   // with the same hint, it fails again.
   int piece = a.onAreaVersion_ == areaVersion_ && SameBits(p, a.onAreaAt_)

@@ -107,6 +107,10 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
 #endif
   for (int pass = 0; pass < passes; ++pass) {
     bool pushed = false;
+#if defined(__SSE2__)
+    // Whether anyone pushed is gathered lane by lane and looked at once, after the pass.
+    __m128 anyPush = _mm_setzero_ps();
+#endif
     for (const Quad& q : quads_) {
 #if defined(__SSE2__)
       // The same operations in the same order as Push, one lane per pair.
@@ -132,7 +136,7 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
       const __m128 push = _mm_cmpnge_ps(d2, _mm_mul_ps(want, want));
       // A quad that pushes nobody goes through as one that does, its lanes moving by exact
       // zeros: which quads push is too irregular to branch on.
-      pushed |= _mm_movemask_ps(push) != 0;
+      anyPush = _mm_or_ps(anyPush, push);
       const __m128 dist = _mm_sqrt_ps(d2);
       if (_mm_movemask_ps(_mm_and_ps(push, _mm_cmplt_ps(dist, _mm_set1_ps(1e-6f)))) != 0) {
         // Two agents on one spot: rare, and their direction is worked out one by one.
@@ -165,6 +169,9 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
         if (Push(points, q.i[l], q.j[l], q.want[l], q.shareI[l], q.shareJ[l])) pushed = true;
 #endif
     }
+#if defined(__SSE2__)
+    pushed = _mm_movemask_ps(anyPush) != 0;
+#endif
     if (!pushed) break;
   }
   points.resize(n);
