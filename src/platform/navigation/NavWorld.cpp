@@ -482,8 +482,9 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   cellOf_.resize(n);
   colOf_.resize(n);
   weights_.resize(n);
-  cellStart_.assign(cells + 1, 0);
-  moversBefore_.assign(cells + 1, 0);
+  // Each cell's count of agents and, above bit 32, of movers: one sum gives both.
+  constexpr uint64_t kMover = uint64_t{1} << 32;
+  counts_.assign(cells + 1, 0);
   sorted_.resize(n);
   runs_.resize(n);
   for (size_t i = 0; i < n; ++i) {
@@ -492,20 +493,22 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     uint32_t c = static_cast<uint32_t>(cz * cols + cx);
     cellOf_[i] = c;
     colOf_[i] = static_cast<uint32_t>(cx);
-    ++cellStart_[c + 1];
-    moversBefore_[c + 1] += live_[i].weight > 0 ? 1 : 0;
-    weights_[i] = live_[i].weight;
+    const float weight = live_[i].weight;
+    counts_[c + 1] += weight > 0 ? kMover + 1 : 1;
+    weights_[i] = weight;
   }
-  // The sums are carried in registers: read back from the arrays, each cell would wait for
+  // The sums are carried in a register: read back from the array, each cell would wait for
   // the store of the one before.
-  uint32_t agentsSoFar = 0, moversSoFar = 0;
+  cursor_.resize(cells);
+  uint64_t soFar = 0;
   for (size_t c = 1; c <= cells; ++c) {
-    agentsSoFar += cellStart_[c];
-    moversSoFar += moversBefore_[c];
-    cellStart_[c] = agentsSoFar;
-    moversBefore_[c] = moversSoFar;
+    soFar += counts_[c];
+    counts_[c] = soFar;
+    cursor_[c - 1] = static_cast<uint32_t>(counts_[c - 1]);
   }
-  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  const uint64_t* const before = counts_.data();
+  auto start = [before](uint32_t c) { return static_cast<uint32_t>(before[c]); };
+  auto movers = [before](uint32_t c) { return before[c] >> 32; };
   // Each agent meets the agents after it in its own cell, then those of the cell to its right,
   // then those of the three cells below it: two runs of the sorted list, since the later ones
   // of its cell are followed by the right cell's and the three below lie next to each other.
@@ -525,12 +528,12 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
       belowFirst = c + ucols - (cx > 0 ? 1 : 0);
       belowEnd = c + ucols + (cx + 1 < ucols ? 2 : 1);
     }
-    const bool still = !(l.weight > 0) && moversBefore_[sideEnd] == moversBefore_[c] &&
-                       moversBefore_[belowEnd] == moversBefore_[belowFirst];
+    const bool still =
+        !(l.weight > 0) && movers(sideEnd) == movers(c) && movers(belowEnd) == movers(belowFirst);
     if (still)
       runs_[slot] = {slot + 1, 0, 0};
     else
-      runs_[slot] = {cellStart_[sideEnd], cellStart_[belowFirst], cellStart_[belowEnd]};
+      runs_[slot] = {start(sideEnd), start(belowFirst), start(belowEnd)};
   }
 
   // Candidates are written unconditionally and kept by advancing the count: whether a pair is

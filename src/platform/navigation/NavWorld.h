@@ -137,7 +137,8 @@ class NavWorld : public Subsystem {
   struct Runs {
     uint32_t sideEnd, belowFirst, belowEnd;
   };
-  std::vector<uint32_t> cellOf_, colOf_, cellStart_, moversBefore_, cursor_;
+  std::vector<uint32_t> cellOf_, colOf_, cursor_;
+  std::vector<uint64_t> counts_;  // per cell, agents (low half) and movers (high) before it
   std::vector<Sorted> sorted_;
   std::vector<Runs> runs_;      // by slot in sorted_
   std::vector<float> weights_;  // each agent's, in step order
