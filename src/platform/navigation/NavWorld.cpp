@@ -517,6 +517,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // depend on. An agent holding its place among others that do too has no run: agents that
   // do not move do not push each other.
   const auto ucols = static_cast<uint32_t>(cols);
+  size_t candidates = 0;
   for (size_t i = 0; i < n; ++i) {
     const Live& l = live_[i];
     const uint32_t c = cellOf_[i], cx = colOf_[i];
@@ -530,14 +531,20 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     }
     const bool still =
         !(l.weight > 0) && movers(sideEnd) == movers(c) && movers(belowEnd) == movers(belowFirst);
-    if (still)
+    if (still) {
       runs_[slot] = {slot + 1, 0, 0};
-    else
-      runs_[slot] = {start(sideEnd), start(belowFirst), start(belowEnd)};
+    } else {
+      const Runs r{start(sideEnd), start(belowFirst), start(belowEnd)};
+      runs_[slot] = r;
+      candidates += (r.sideEnd - (slot + 1)) + (r.belowEnd - r.belowFirst);
+    }
   }
 
   // Candidates are written unconditionally and kept by advancing the count: whether a pair is
   // close is a coin toss the branch predictor loses.
+  if (pairs_.size() < candidates) pairs_.resize(candidates);
+  Pair* const out = pairs_.data();
+  const Sorted* const sorted = sorted_.data();
   size_t count = 0;
   const float vertical = verticalTolerance_;
   auto consider = [&](const Sorted& a, const Sorted& b) {
@@ -547,17 +554,14 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     Vec2 d = b.p - a.p;
     bool keep =
         !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
-    pairs_[count] = {a.index, b.index, want};
+    out[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
   for (uint32_t s = 0; s < n; ++s) {
     const Runs r = runs_[s];
-    const uint32_t total = (r.sideEnd - (s + 1)) + (r.belowEnd - r.belowFirst);
-    if (total == 0) continue;
-    if (pairs_.size() < count + total) pairs_.resize(std::max(pairs_.size() * 2, count + total));
-    const Sorted& a = sorted_[s];
-    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted_[m]);
-    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted_[m]);
+    const Sorted& a = sorted[s];
+    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
+    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
   }
   pairCount_ = count;
   passes_.Run(Pairs(), weights_, pos_, kSeparationPasses);
