@@ -879,19 +879,55 @@ bool PhysicsWorld::LiveThisStep(const Contact& c) const {
   return switchedOff_.empty() || (!slots_[c.slotLo].switchedOff && !slots_[c.slotHi].switchedOff);
 }
 
+void PhysicsWorld::SortByKey(std::vector<Contact>& v, std::vector<Contact>& spare) {
+  // Hundreds of contacts a step, in the sweep's order: a comparison sort spends most of its
+  // time on branches it cannot predict. Keys are unique, so a radix sort gives the same order.
+  // It sorts a byte at a time, least significant first, and skips the bytes every key shares
+  // (serials are far below 2^32: most of each half is zero).
+  const size_t n = v.size();
+  if (n < 64) {
+    std::sort(v.begin(), v.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    return;
+  }
+  uint64_t any = 0, all = ~uint64_t{0};
+  for (const Contact& c : v) {
+    any |= c.key;
+    all &= c.key;
+  }
+  const uint64_t differ = any ^ all;
+  if (spare.size() < n) spare.resize(n);
+  Contact* from = v.data();
+  Contact* to = spare.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differ >> shift) & 0xffu) == 0) continue;
+    size_t start[256] = {};
+    for (size_t k = 0; k < n; ++k) ++start[(from[k].key >> shift) & 0xffu];
+    size_t at = 0;
+    for (size_t& s : start) {
+      const size_t c = s;
+      s = at;
+      at += c;
+    }
+    for (size_t k = 0; k < n; ++k) to[start[(from[k].key >> shift) & 0xffu]++] = from[k];
+    std::swap(from, to);
+  }
+  if (from != v.data()) std::copy(from, from + n, v.data());
+}
+
 void PhysicsWorld::DiffContacts() {
   // Pairs of two static volumes were not tested: they keep last step's answer. They come in
   // key order already; only the tested ones need sorting before the two are merged.
   auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
-  std::sort(found_.begin(), found_.end(), byKey);
+  SortByKey(found_, sortSpare_);
   const auto tested = static_cast<std::ptrdiff_t>(found_.size());
   // A pair that holds and is live this step has both entries written by this refresh.
   for (const Contact& c : contacts_)
     if (keys_[c.slotLo].isStatic && keys_[c.slotHi].isStatic && LiveThisStep(c)) found_.push_back(c);
   std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
-  // Room for every event there can be, written by index.
-  events_.resize(contacts_.size() + found_.size());
+  // Room for every event there can be, written by index; the room is kept from step to step,
+  // so it is not cleared again each time.
+  if (events_.size() < contacts_.size() + found_.size()) events_.resize(contacts_.size() + found_.size());
   size_t events = 0;
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
@@ -910,13 +946,14 @@ void PhysicsWorld::DiffContacts() {
       ++j;
     }
   }
-  events_.resize(events);
+  eventCount_ = events;
   contacts_.swap(found_);
   stats_.contacts = static_cast<int>(contacts_.size());
 }
 
 void PhysicsWorld::ResolveBodies() {
-  for (Event& e : events_) {
+  for (size_t k = 0; k < eventCount_; ++k) {
+    Event& e = events_[k];
     if (e.kind == EventKind::Exit) continue;
     VolumeSlot& a = slots_[e.c.slotLo];
     VolumeSlot& b = slots_[e.c.slotHi];
@@ -957,7 +994,9 @@ void PhysicsWorld::Report() {
   // volume goes or is switched off, every pair is as live as the refresh found it, and the
   // checks (a few scattered loads each) are skipped.
   const uint64_t quiet = volumesGone_;
-  for (size_t i = 0; i < events_.size(); ++i) {
+  const size_t count = eventCount_;
+  eventCount_ = 0;
+  for (size_t i = 0; i < count; ++i) {
     Event e = events_[i];
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
@@ -997,7 +1036,6 @@ void PhysicsWorld::Report() {
         break;
     }
   }
-  events_.clear();
 }
 
 void PhysicsWorld::Step2D() {

@@ -215,6 +215,8 @@ class PhysicsWorld : public Subsystem {
   void SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b);
   // StillLive, from what this step's refresh found (no callback has run since).
   bool LiveThisStep(const Contact& c) const;
+  // Sorts contacts by key, the order the diff merges in; `spare` is room it may use.
+  static void SortByKey(std::vector<Contact>& v, std::vector<Contact>& spare);
   void DiffContacts();
   void ResolveBodies();
   void Report();
@@ -266,7 +268,9 @@ class PhysicsWorld : public Subsystem {
   uint64_t volumesGone_ = 0;
   std::vector<Contact> contacts_;  // last step's set, sorted by key
   std::vector<Contact> found_;
-  std::vector<Event> events_;
+  std::vector<Contact> sortSpare_;
+  std::vector<Event> events_;  // room for the events; the first eventCount_ are this step's
+  size_t eventCount_ = 0;
   StepStats stats_;
 
   std::vector<Slot2D> slots2D_;
