@@ -638,24 +638,40 @@ size_t PhysicsWorld::RefreshAlong() {
   return live;
 }
 
+namespace {
+
+// A float's bits as an unsigned number in the float's order; -0 is taken as +0, which the
+// comparison finds equal to it.
+inline uint32_t OrderedBits(float f) {
+  f += 0.0f;
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+}  // namespace
+
 void PhysicsWorld::SortAndSplit() {
   // Last step's order stays nearly sorted while things move a little: insertion sort is
   // close to linear then. A new axis starts from scratch.
-  auto less = [](const SweepEntry& a, const SweepEntry& b) {
-    return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
-  };
-  // Gathered by index into room for every slot (only the first `n` entries are this step's),
+  // What is sorted is one number per entry: the interval's start in its order above the slot,
+  // which breaks ties. It compares as (lo, slot) does, in one integer comparison, and moves
+  // an eighth of what an entry would; the entries are gathered from keys_ once in order.
+  // Gathered by index into room for every slot (only the first `n` are this step's),
   // counting on the way what the sort and the split need: the entries out of order, and the
   // size of each list.
   // Entries of one list mostly come in long runs (a squad's runners): counted per run, in a
   // register, not through memory per entry.
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
+  uint64_t* const sorted = sorted_.data();
   size_t listed = 0, descents = 0;
   size_t counts[2 * kLayerCount] = {};
   uint32_t runList = 0;
   size_t run = 0;
+  uint64_t previous = 0;
   auto take = [&](const SweepEntry& k) {
-    sorted_[listed] = k;
+    const uint64_t key = (uint64_t{OrderedBits(k.lo)} << 32) | k.slot;
+    sorted[listed] = key;
     const uint32_t list = ListOf(k);
     if (list != runList) {
       counts[runList] += run;
@@ -663,10 +679,8 @@ void PhysicsWorld::SortAndSplit() {
       run = 0;
     }
     ++run;
-    if (listed > 0) {
-      const SweepEntry& p = sorted_[listed - 1];
-      descents += (k.lo < p.lo) | ((k.lo == p.lo) & (k.slot < p.slot));  // less(k, p)
-    }
+    descents += listed > 0 && key < previous;
+    previous = key;
     ++listed;
   };
   for (uint32_t slot : order_) {
@@ -684,9 +698,10 @@ void PhysicsWorld::SortAndSplit() {
       }
   counts[runList] += run;
   const size_t n = listed;
-  const auto first = sorted_.begin(), last = sorted_.begin() + static_cast<std::ptrdiff_t>(n);
+  uint64_t* const first = sorted;
+  uint64_t* const last = sorted + n;
   if (axisChanged_) {
-    std::sort(first, last, less);
+    std::sort(first, last);
     axisChanged_ = false;
   } else {
     // A squad turning round reverses its order along the axis: insertion sort would then be
@@ -695,17 +710,17 @@ void PhysicsWorld::SortAndSplit() {
     if (descents > n / 2) std::reverse(first, last);
     size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
     for (size_t i = 1; i < n; ++i) {
-      if (!less(sorted_[i], sorted_[i - 1])) continue;
-      SweepEntry e = sorted_[i];
+      if (sorted[i] >= sorted[i - 1]) continue;
+      const uint64_t e = sorted[i];
       size_t j = i;
-      while (j > 0 && less(e, sorted_[j - 1])) {
-        sorted_[j] = sorted_[j - 1];
+      while (j > 0 && e < sorted[j - 1]) {
+        sorted[j] = sorted[j - 1];
         --j;
       }
-      sorted_[j] = e;
+      sorted[j] = e;
       size_t moved = i - j;
       if (moved > budget) {
-        std::sort(first, last, less);
+        std::sort(first, last);
         break;
       }
       budget -= moved;
@@ -725,8 +740,9 @@ void PhysicsWorld::SortAndSplit() {
   runList = 0;
   SweepEntry* to = fill[0];
   for (size_t k = 0; k < n; ++k) {
-    const SweepEntry& e = sorted_[k];
-    order_[k] = e.slot;
+    const uint32_t slot = static_cast<uint32_t>(sorted[k]);
+    const SweepEntry& e = keys_[slot];
+    order_[k] = slot;
     const uint32_t list = ListOf(e);
     if (list != runList) {
       fill[runList] = to;

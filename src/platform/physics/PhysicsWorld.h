@@ -256,8 +256,8 @@ class PhysicsWorld : public Subsystem {
   std::vector<uint8_t> listed_;    // by slot: the slot number is in order_
   std::vector<uint32_t> order_;    // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
-  std::vector<SweepEntry> sorted_;
-  std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
+  std::vector<uint64_t> sorted_;  // the sort's numbers: the start's order above the slot
+  std::vector<uint32_t> hits_;    // of one run, those whose boxes overlap
   // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
   // Two still ones are never swept against each other: their contact stands as it was.
   std::vector<SweepEntry> moving_[kLayerCount];
