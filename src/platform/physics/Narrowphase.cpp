@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -151,7 +155,7 @@ struct SegmentInBox {
   float p[3], d[3], h[3];
 };
 
-SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
+[[gnu::always_inline]] inline SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
   Vec3 rel = p0 - box.center, dir = p1 - p0;
   return {{Dot(rel, box.axis[0]), Dot(rel, box.axis[1]), Dot(rel, box.axis[2])},
           {Dot(dir, box.axis[0]), Dot(dir, box.axis[1]), Dot(dir, box.axis[2])},
@@ -163,6 +167,19 @@ SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
 // minimum below finds a piece with nothing outside on any axis and returns exactly 0: the
 // answer is known without working the pieces out.
 bool MiddleDeepInside(const SegmentInBox& s) {
+#if defined(__SSE2__)
+  // The three axes side by side (the fourth lane repeats the third): per lane the same
+  // operations in the same order as below, so the same answer.
+  const __m128 p = _mm_setr_ps(s.p[0], s.p[1], s.p[2], s.p[2]);
+  const __m128 d = _mm_setr_ps(s.d[0], s.d[1], s.d[2], s.d[2]);
+  const __m128 h = _mm_setr_ps(s.h[0], s.h[1], s.h[2], s.h[2]);
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 x = _mm_add_ps(p, _mm_mul_ps(d, _mm_set1_ps(0.5f)));
+  const __m128 spread = _mm_add_ps(_mm_add_ps(_mm_andnot_ps(sign, p), _mm_andnot_ps(sign, d)), h);
+  const __m128 margin = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1e-4f), spread), _mm_set1_ps(1e-12f));
+  const __m128 inside = _mm_cmple_ps(_mm_andnot_ps(sign, x), _mm_sub_ps(h, margin));
+  return (_mm_movemask_ps(inside) & 7) == 7;
+#else
   for (int i = 0; i < 3; ++i) {
     const float x = s.p[i] + s.d[i] * 0.5f;
     // The absolute part covers an axis the segment barely moves along (no cut is made there).
@@ -170,6 +187,7 @@ bool MiddleDeepInside(const SegmentInBox& s) {
     if (!(std::fabs(x) <= s.h[i] - margin)) return false;
   }
   return true;
+#endif
 }
 
 float DistSqInBox(const SegmentInBox& s, float* tOut) {

@@ -832,7 +832,16 @@ void PhysicsWorld::ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_
     n += (a.lo <= b.hi) & (b.lo <= a.hi) & (a.crossLo[0] <= b.crossHi[0]) & (b.crossLo[0] <= a.crossHi[0]) &
          (a.crossLo[1] <= b.crossHi[1]) & (b.crossLo[1] <= a.crossHi[1]);
   }
-  for (size_t h = 0; h < n; ++h) Narrow(a, run[hits[h]]);
+  // The shapes lie in the large slots: ask for them a few tests ahead.
+  constexpr size_t kShapesAhead = 4;
+  for (size_t h = 0; h < n; ++h) {
+    if (h + kShapesAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(&slots_[run[hits[h + kShapesAhead]].slot].shape);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(WorldShape) - 1);
+    }
+    Narrow(a, run[hits[h]]);
+  }
 }
 
 void PhysicsWorld::Narrow(const SweepEntry& a, const SweepEntry& b) {
