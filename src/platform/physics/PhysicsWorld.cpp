@@ -739,6 +739,9 @@ void PhysicsWorld::SortAndSplit() {
   order_.resize(n);
   runList = 0;
   SweepEntry* to = fill[0];
+  // Each list's longest interval along the axis, for the sweep to pass over what ends early.
+  double longest[2 * kLayerCount] = {};
+  double runLongest = 0;
   for (size_t k = 0; k < n; ++k) {
     const uint32_t slot = static_cast<uint32_t>(sorted[k]);
     const SweepEntry& e = keys_[slot];
@@ -746,11 +749,18 @@ void PhysicsWorld::SortAndSplit() {
     const uint32_t list = ListOf(e);
     if (list != runList) {
       fill[runList] = to;
+      longest[runList] = runLongest;
       runList = list;
       to = fill[list];
+      runLongest = longest[list];
     }
     *to++ = e;
+    const double length = static_cast<double>(e.hi) - static_cast<double>(e.lo);
+    if (length > runLongest) runLongest = length;
   }
+  longest[runList] = runLongest;
+  // Past a whole rounding of any of them, and never below zero.
+  for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = longest[l] * (1 + 1e-6);
   if (step_ % kAxisEvery == 0) ChooseAxis();
 }
 
@@ -859,16 +869,61 @@ void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
   }
 }
 
-void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b) {
-  // Two sorted lists swept together: each pair whose intervals overlap meets once.
+namespace {
+
+// Whether an entry of a list whose intervals are no longer than `reach` surely ends before `x`.
+template <class Entry>
+inline bool EndsBefore(const Entry& e, double reach, float x) {
+  return static_cast<double>(e.lo) + reach < static_cast<double>(x);
+}
+
+}  // namespace
+
+size_t PhysicsWorld::PastEnded(const std::vector<SweepEntry>& a, size_t i, double reach, float x) {
+  // a[i] ends before x; so does every entry up to the first that may not (they start in
+  // order). Found by doubling steps, then halving: a squad walked past a few still volumes
+  // far apart costs a few looks per volume, not one per runner.
+  size_t good = i, step = 1;
+  size_t bad = a.size();
+  while (good + step < a.size()) {
+    if (!EndsBefore(a[good + step], reach, x)) {
+      bad = good + step;
+      break;
+    }
+    good += step;
+    step *= 2;
+  }
+  while (bad - good > 1) {
+    const size_t mid = good + (bad - good) / 2;
+    if (EndsBefore(a[mid], reach, x))
+      good = mid;
+    else
+      bad = mid;
+  }
+  return bad;
+}
+
+void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, double reachA,
+                             const std::vector<SweepEntry>& b, double reachB) {
+  // Two sorted lists swept together: each pair whose intervals overlap meets once. An entry
+  // that ends before the other list's next one starts meets nothing: such entries are passed
+  // over together, not one at a time, found by the longest interval of their list.
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (a[i].lo <= b[j].lo) {
+      if (EndsBefore(a[i], reachA, b[j].lo)) {
+        i = PastEnded(a, i, reachA, b[j].lo);
+        continue;
+      }
       size_t end = j;
       while (end < b.size() && b[end].lo <= a[i].hi) ++end;
       if (end > j) ConsiderRun(a[i], b.data() + j, end - j);
       ++i;
     } else {
+      if (EndsBefore(b[j], reachB, a[i].lo)) {
+        j = PastEnded(b, j, reachB, a[i].lo);
+        continue;
+      }
       size_t end = i;
       while (end < a.size() && a[end].lo <= b[j].hi) ++end;
       if (end > i) ConsiderRun(b[j], a.data() + i, end - i);
@@ -883,13 +938,15 @@ void PhysicsWorld::FindPairs() {
     if (!((layersPresent_ >> la) & 1u)) continue;
     if (LayersCollide(la, la)) {
       SweepSelf(moving_[la]);
-      SweepBoth(moving_[la], still_[la]);
+      SweepBoth(moving_[la], reach_[ListOf(la, false)], still_[la], reach_[ListOf(la, true)]);
     }
     for (int lb = la + 1; lb < kLayerCount; ++lb) {
       if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
-      SweepBoth(moving_[la], moving_[lb]);
-      SweepBoth(moving_[la], still_[lb]);
-      SweepBoth(still_[la], moving_[lb]);
+      const double movingA = reach_[ListOf(la, false)], stillA = reach_[ListOf(la, true)];
+      const double movingB = reach_[ListOf(lb, false)], stillB = reach_[ListOf(lb, true)];
+      SweepBoth(moving_[la], movingA, moving_[lb], movingB);
+      SweepBoth(moving_[la], movingA, still_[lb], stillB);
+      SweepBoth(still_[la], stillA, moving_[lb], movingB);
     }
   }
 }

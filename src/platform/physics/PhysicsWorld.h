@@ -212,7 +212,11 @@ class PhysicsWorld : public Subsystem {
   void ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count);
   void Narrow(const SweepEntry& a, const SweepEntry& b);
   void SweepSelf(const std::vector<SweepEntry>& a);
-  void SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b);
+  // Each list with the longest of its intervals along the axis (rounding included).
+  void SweepBoth(const std::vector<SweepEntry>& a, double reachA, const std::vector<SweepEntry>& b,
+                 double reachB);
+  // From a[i], which ends before x: the first entry that may not.
+  static size_t PastEnded(const std::vector<SweepEntry>& a, size_t i, double reach, float x);
   // StillLive, from what this step's refresh found (no callback has run since).
   bool LiveThisStep(const Contact& c) const;
   // Sorts contacts by key, the order the diff merges in; `spare` is room it may use.
@@ -263,6 +267,7 @@ class PhysicsWorld : public Subsystem {
   std::vector<SweepEntry> moving_[kLayerCount];
   std::vector<SweepEntry> still_[kLayerCount];
   uint32_t layersPresent_ = 0;
+  double reach_[2 * kLayerCount] = {};  // by list (ListOf): its longest interval, a little more
 
   // Counts volumes removed or switched off: while it holds, what the refresh found live is.
   uint64_t volumesGone_ = 0;
