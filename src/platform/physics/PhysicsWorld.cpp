@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -836,12 +841,32 @@ void PhysicsWorld::ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_
   if (hits_.size() < count) hits_.resize(count);
   uint32_t* hits = hits_.data();
   size_t n = 0;
+#if defined(__SSE2__)
+  // The six comparisons as two of four lanes: a <= b is -b <= -a, so the lanes that compare
+  // the other way take both sides negated (exact, and false with a NaN as the plain one is).
+  static_assert(offsetof(SweepEntry, hi) == offsetof(SweepEntry, lo) + 4 &&
+                offsetof(SweepEntry, crossHi) == offsetof(SweepEntry, crossLo) + 8);
+  const __m128 flipAlong = _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f);
+  const __m128 flipAcross = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  const __m128 bound = _mm_setr_ps(a.hi, -a.lo, 0.0f, 0.0f);
+  const __m128 boundAcross = _mm_setr_ps(a.crossHi[0], a.crossHi[1], -a.crossLo[0], -a.crossLo[1]);
+  for (size_t k = 0; k < count; ++k) {
+    const SweepEntry& b = run[k];
+    const __m128 along = _mm_xor_ps(_mm_loadu_ps(&b.lo), flipAlong);  // b.lo, -b.hi, (slot, flags)
+    const __m128 across = _mm_xor_ps(_mm_loadu_ps(b.crossLo), flipAcross);
+    const int met = (_mm_movemask_ps(_mm_cmple_ps(along, bound)) & 3) |
+                    (_mm_movemask_ps(_mm_cmple_ps(across, boundAcross)) << 2);
+    hits[n] = static_cast<uint32_t>(k);
+    n += met == 0x3f;
+  }
+#else
   for (size_t k = 0; k < count; ++k) {
     const SweepEntry& b = run[k];
     hits[n] = static_cast<uint32_t>(k);
     n += (a.lo <= b.hi) & (b.lo <= a.hi) & (a.crossLo[0] <= b.crossHi[0]) & (b.crossLo[0] <= a.crossHi[0]) &
          (a.crossLo[1] <= b.crossHi[1]) & (b.crossLo[1] <= a.crossHi[1]);
   }
+#endif
   // The shapes lie in the large slots: ask for them a few tests ahead.
   constexpr size_t kShapesAhead = 4;
   for (size_t h = 0; h < n; ++h) {
