@@ -1,6 +1,7 @@
 // Two lists of very different sizes swept together, one of them passing over long stretches of
 // the other where nothing can meet: every pair that overlaps along the sweep axis is still
-// tried once, and every pair that touches is found, against a plain count of all pairs.
+// tried once, only those whose bounds overlap are tested exactly, and every pair that touches
+// is found, against a plain count of all pairs.
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ TEST_P(SweepSkip, EveryPairAlongTheAxisIsTriedAndEveryTouchFound) {
     const auto& stats = rt.Physics().LastStepStats();
     const int axis = stats.sweepAxis;
     auto along = [axis](Vec3 v) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); };
-    int alongAxis = 0;
+    int alongAxis = 0, touching = 0;
     for (const Placed& m : many)
       for (const Placed& f : few) {
         const Vec3 pm = m.o->Position(), pf = f.o->Position();
@@ -65,8 +66,12 @@ TEST_P(SweepSkip, EveryPairAlongTheAxisIsTriedAndEveryTouchFound) {
         const bool touch = std::fabs(pm.x - pf.x) <= hm.x + hf.x && std::fabs(pm.y - pf.y) <= hm.y + hf.y &&
                            std::fabs(pm.z - pf.z) <= hm.z + hf.z;
         EXPECT_EQ(rt.Physics().IsTouching(*m.o, *f.o), touch) << m.o->Name() << "-" << f.o->Name();
+        touching += touch ? 1 : 0;
       }
     EXPECT_EQ(stats.candidatePairs, alongAxis);
+    // The boxes are upright: only the pairs whose bounds overlap, the touching ones, go on to
+    // the exact test (every pair has one moving box).
+    EXPECT_EQ(stats.narrowTests, touching);
     EXPECT_GT(alongAxis, 0);
   }
 }
