@@ -651,7 +651,9 @@ inline uint32_t OrderedBits(float f) {
   f += 0.0f;
   uint32_t u;
   std::memcpy(&u, &f, sizeof u);
-  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+  // Negative: every bit flipped; otherwise the sign bit set. Without a branch: the signs of
+  // a squad's starts across the axis follow no pattern.
+  return u ^ (static_cast<uint32_t>(static_cast<int32_t>(u) >> 31) | 0x80000000u);
 }
 
 }  // namespace
@@ -745,8 +747,8 @@ void PhysicsWorld::SortAndSplit() {
   runList = 0;
   SweepEntry* to = fill[0];
   // Each list's longest interval along the axis, for the sweep to pass over what ends early.
-  double longest[2 * kLayerCount] = {};
-  double runLongest = 0;
+  float longest[2 * kLayerCount] = {};
+  float runLongest = 0;
   for (size_t k = 0; k < n; ++k) {
     const uint32_t slot = static_cast<uint32_t>(sorted[k]);
     const SweepEntry& e = keys_[slot];
@@ -760,12 +762,12 @@ void PhysicsWorld::SortAndSplit() {
       runLongest = longest[list];
     }
     *to++ = e;
-    const double length = static_cast<double>(e.hi) - static_cast<double>(e.lo);
-    if (length > runLongest) runLongest = length;
+    runLongest = std::max(runLongest, e.hi - e.lo);  // a NaN length is passed over
   }
   longest[runList] = runLongest;
-  // Past a whole rounding of any of them, and never below zero.
-  for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = longest[l] * (1 + 1e-6);
+  // A length is rounded by at most half a unit in its last place: past that, and never below
+  // zero.
+  for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = static_cast<double>(longest[l]) * (1 + 1e-6);
   if (step_ % kAxisEvery == 0) ChooseAxis();
 }
 
