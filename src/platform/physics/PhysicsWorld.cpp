@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/core/Runtime.h"
@@ -76,7 +77,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
 }
 
 void PhysicsWorld::CopyParams(VolumeSlot& s, const TriggerVolume& v) {
-  s.params = {static_cast<int>(v.shape), v.center, v.size, v.radius, v.height, v.isTrigger};
+  s.params = {static_cast<int>(v.shape), v.center, v.radius, v.height, v.isTrigger, v.size};
 }
 
 bool PhysicsWorld::SameParams(const VolumeParams& a, const VolumeParams& b) {
@@ -546,6 +547,9 @@ void PhysicsWorld::Prefetch(const VolumeSlot& s) {
 }
 
 void PhysicsWorld::RefreshVolumes() {
+  // A moving capsule's slot is read and written in its first three cache lines only (64-bit).
+  static_assert(sizeof(void*) != 8 || (sizeof(VolumeSlot) == 256 &&
+                                       offsetof(VolumeSlot, params) + offsetof(VolumeParams, size) == 192));
   stats_ = StepStats{};
   cachedParent_ = nullptr;
   versionParent_ = nullptr;
