@@ -107,6 +107,54 @@ void BM_NavAgents(benchmark::State& state) {
 // Arg 1: everyone heads to one point (a crowd that piles up) instead of marching down the track.
 BENCHMARK(BM_NavAgents)->Args({700, 0})->Args({700, 1})->Unit(benchmark::kMicrosecond);
 
+// A level's crowd between encounters: most agents stand (placed by other code), a few with a
+// path are in the air (thrown), off the area. Arg 1: one of them walks on the area as well, so
+// every step reads the whole crowd and parts it.
+void BM_NavStandingCrowd(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool oneWalks = state.range(1) != 0;
+  Runtime rt;
+  SceneObject& track = rt.CreateObject("Track");
+  track.SetPosition({0, 0, kLength / 2});
+  Walkable& w = track.AddComponent<Walkable>();
+  w.width = kWidth;
+  w.length = kLength;
+  std::vector<Placement> places = Scatter(count);
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    NavAgent& a = rt.CreateObject("Agent").AddComponent<NavAgent>();
+    a.speed = kSpeed;
+    a.radius = kRadius;
+    a.Owner().SetPosition(places[static_cast<size_t>(i)].start);
+    agents.push_back(&a);
+  }
+  constexpr int kThrown = 8;
+  for (int i = 0; i < kThrown; ++i) {
+    NavAgent& a = *agents[static_cast<size_t>(i * (count / kThrown))];
+    a.SetDestination(places[static_cast<size_t>(i)].goal);
+    Vec3 p = a.Owner().Position();
+    a.Owner().SetPosition({p.x, 5, p.z});
+  }
+  NavAgent& walker = *agents[1];
+  auto restart = [&] {
+    walker.Owner().SetPosition({0, 0, 1});
+    if (oneWalks) walker.SetDestination({0, 0, kLength - 5});
+  };
+  restart();
+  int steps = 0;
+  for (auto _ : state) {
+    rt.Frame(kDt);
+    if (++steps == kStepsPerRun) {
+      state.PauseTiming();
+      restart();
+      steps = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["agents"] = count;
+}
+BENCHMARK(BM_NavStandingCrowd)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMicrosecond);
+
 #ifdef SQUADRUN_HAVE_DETOUR
 
 // The track as one convex polygon, in a single tile.

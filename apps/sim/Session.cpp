@@ -21,12 +21,12 @@
 #include "game/ringcrowd/RingLayout.h"
 #include "game/squad/AddPlayers.h"
 #include "game/squad/Formation.h"
+#include "platform/core/FirstComponent.h"
 #include "platform/core/JsonText.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/services/Services.h"
 #include "platform/store/ProgressStore.h"
 #include "platform/ui/UiRect.h"
-#include "sim/FirstComponent.h"
 
 namespace sim {
 
@@ -358,7 +358,7 @@ class Session::Bot {
   float trackHalf_ = 4;
   std::vector<platform::Ref<game::AddPlayers>> gates_;
   std::vector<platform::Ref<game::OnTriggerHurdle>> hurdles_;
-  std::vector<FirstComponent<platform::TriggerVolume>> hurdleVolumes_;  // one per hurdle
+  std::vector<platform::FirstComponent<platform::TriggerVolume>> hurdleVolumes_;  // one per hurdle
   std::vector<Interval> blocked_;  // ChooseTarget's, kept to spare an allocation every frame
   std::vector<platform::Ref<game::OnTriggerActiveHurdle>> switches_;
   std::vector<platform::Ref<game::TowerController>> towers_;

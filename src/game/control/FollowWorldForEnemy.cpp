@@ -5,6 +5,7 @@
 #include "game/StoreKeys.h"
 #include "platform/render/Camera.h"
 #include "platform/store/ProgressStore.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiRect.h"
 
 namespace game {
@@ -47,8 +48,16 @@ void FollowWorldForEnemy::OnStart() {
   lookAt = index < offsetsLevels.size() ? offsetsLevels[index] : nullptr;
 }
 
+platform::UiRect* FollowWorldForEnemy::Rect() {
+  return rect_.Of(Owner());
+}
+
+platform::TextLabel* FollowWorldForEnemy::Label() {
+  return label_.Of(Owner());
+}
+
 void FollowWorldForEnemy::OnFrame() {
-  auto* rect = GetComponent<platform::UiRect>();
+  platform::UiRect* rect = Rect();
   if (!lookAt || !cam || !rect) return;
   platform::Vec3 target = cam->WorldToScreen(lookAt->Position() + offset);
   if (rect->ScreenPosition() != target) rect->SetScreenPosition(target);

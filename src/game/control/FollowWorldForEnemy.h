@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FirstComponent.h"
 
 namespace platform {
 class Camera;
+class TextLabel;
+class UiRect;
 }  // namespace platform
 
 namespace game {
@@ -30,9 +33,14 @@ class FollowWorldForEnemy : public platform::Behaviour {
   // The enabled ones, in the order they were first enabled (the squad's counter first): what
   // the label spacing reads each frame instead of searching the scene.
   static std::vector<FollowWorldForEnemy*> Enabled(platform::Runtime& rt);
+  // Its object's rectangle and label, looked up every frame.
+  platform::UiRect* Rect();
+  platform::TextLabel* Label();
 
  private:
   uint64_t firstEnabled_ = 0;  // 0 until enabled once
+  platform::FirstComponent<platform::UiRect> rect_;
+  platform::FirstComponent<platform::TextLabel> label_;
 };
 
 }  // namespace game

@@ -21,8 +21,8 @@ void FollowWorldSized::OnStart() {
 }
 
 void FollowWorldSized::OnFrame() {
-  auto* rect = GetComponent<platform::UiRect>();
-  auto* label = GetComponent<platform::TextLabel>();
+  platform::UiRect* rect = rect_.Of(Owner());
+  platform::TextLabel* label = label_.Of(Owner());
   if (!lookAt || !cam || !rect || !label) return;
   platform::Vec3 at = lookAt->Position() + offset;
   platform::Vec3 screen = cam->WorldToScreen(at);

@@ -6,9 +6,12 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FirstComponent.h"
 
 namespace platform {
 class Camera;
+class TextLabel;
+class UiRect;
 }  // namespace platform
 
 namespace game {
@@ -24,6 +27,10 @@ class FollowWorldSized : public platform::Behaviour {
   void OnStart() override;
   void OnFrame() override;
   void Reflect(platform::Fields& f) override;
+
+ private:
+  platform::FirstComponent<platform::UiRect> rect_;
+  platform::FirstComponent<platform::TextLabel> label_;
 };
 
 }  // namespace game

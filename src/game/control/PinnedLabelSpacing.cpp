@@ -34,8 +34,8 @@ void PinnedLabelSpacing::OnFrame() {
   std::vector<Placed> placed;
   for (FollowWorldForEnemy* f : FollowWorldForEnemy::Enabled(RT())) {
     if (!f->IsActiveAndEnabled()) continue;
-    auto* rect = f->Owner().GetComponent<platform::UiRect>();
-    auto* label = f->Owner().GetComponent<platform::TextLabel>();
+    platform::UiRect* rect = f->Rect();
+    platform::TextLabel* label = f->Label();
     if (!rect || !label || label->Text().empty()) continue;
     Placed p{rect, HalfExtent(*label), rect->ScreenPosition()};
     if (p.at.z < 0) continue;  // behind the camera: not drawn

@@ -300,16 +300,15 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       Vec2 moved = flat;
       float step = std::max(0.0f, a->speed) * dt;
       float goalDistance = 0;
-      // The last stretch, which most walking agents are on, is walked in the pass below: its
-      // square root and division then overlap from agent to agent instead of waiting inside
-      // this loop's branches.
-      const bool walk = a->hasPath_ && a->corners_.size() == 1;
       if (a->hasPath_) {
         anyMoving = true;
-        if (!walk) {
-          goalDistance = Length2(a->Goal() - flat);
+        Vec2 g = a->Goal() - flat;
+        goalDistance = Length2(g);
+        // With one corner left, the distance to it was just taken.
+        if (a->corners_.size() == 1)
+          WalkToGoal(*a, moved, g, goalDistance, step);
+        else
           Advance(*a, moved, step);
-        }
       }
       // Field by field: a whole-struct copy would read back the bytes just written piecemeal
       // before they reached the cache, which stalls.
@@ -320,7 +319,6 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.weight = a->hasPath_ ? 1.0f : 0.0f;
       l.step = step;
       l.goalDistance = goalDistance;
-      l.stop = a->stoppingDistance;
       l.start = flat;
       l.piece = piece;
       l.destination = a->Goal();
@@ -328,39 +326,12 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.oneCorner = a->corners_.size() == 1;
       l.arrived = a->arrived_;
       l.still = !a->hasPath_ && SameBits(a->velocity_, Vec3{});
-      l.walk = walk;
-      pos_.push_back(moved);
-    }
-    for (size_t i = 0; i < live_.size(); ++i) {
-      Live& l = live_[i];
-      Vec2 moved = pos_[i];
-      if (l.walk) {
-        // WalkToGoal's steps, with the same operations, and the arrival noted on the copy.
-        const Vec2 g = l.destination - l.start;
-        const float dist = Length2(g);
-        l.goalDistance = dist;
-        const float left = dist - l.stop;
-        bool arrive = left <= kArrive;
-        if (!arrive && l.step > 0) {
-          const float move = std::min(l.step, left);
-          moved = moved + g * (move / dist);
-          arrive = move >= left - kArrive;
-          pos_[i] = moved;
-        }
-        if (arrive) {
-          NavAgent& a = *l.agent;
-          a.Arrive();
-          l.weight = 0;
-          l.hasPath = l.oneCorner = false;
-          l.arrived = true;
-          l.still = SameBits(a.velocity_, Vec3{});
-        }
-      }
-      // The bounds and the widest radius, which the grid is laid out from.
-      if (i == 0) lo = hi = moved;
+      // The bounds and the widest radius, which the grid is laid out from, taken in passing.
+      if (pos_.empty()) lo = hi = moved;
       maxRadius = std::max(maxRadius, l.radius);
       lo = {std::min(lo.x, moved.x), std::min(lo.y, moved.y)};
       hi = {std::max(hi.x, moved.x), std::max(hi.y, moved.y)};
+      pos_.push_back(moved);
     }
   }
   if (!anyMoving) {

@@ -113,7 +113,6 @@ class NavWorld : public Subsystem {
     float weight;        // 1 for an agent with a path; 0 holds its place and only pushes others
     float step;          // distance it may move this step
     float goalDistance;  // straight distance to its destination before moving
-    float stop;          // its stopping distance
     Vec2 start;
     int piece;
     // What arrivals by contact read, copied after the agent's own move so the pair loop does
@@ -121,7 +120,6 @@ class NavWorld : public Subsystem {
     Vec2 destination;  // xz, also the last corner
     bool hasPath, oneCorner, arrived;
     bool still;  // without a path, and its velocity already exactly zero
-    bool walk;   // on the last stretch: moved after the gather
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;

@@ -81,7 +81,7 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
 }
 
 void PhysicsWorld::CopyParams(VolumeSlot& s, const TriggerVolume& v) {
-  s.params = {static_cast<int>(v.shape), v.center, v.size, v.radius, v.height, v.isTrigger};
+  s.params = {static_cast<int>(v.shape), v.center, v.radius, v.height, v.isTrigger, v.size};
 }
 
 bool PhysicsWorld::SameParams(const VolumeParams& a, const VolumeParams& b) {
@@ -551,6 +551,9 @@ void PhysicsWorld::Prefetch(const VolumeSlot& s) {
 }
 
 void PhysicsWorld::RefreshVolumes() {
+  // A moving capsule's slot is read and written in its first three cache lines only (64-bit).
+  static_assert(sizeof(void*) != 8 || (sizeof(VolumeSlot) == 256 &&
+                                       offsetof(VolumeSlot, params) + offsetof(VolumeParams, size) == 192));
   stats_ = StepStats{};
   cachedParent_ = nullptr;
   versionParent_ = nullptr;

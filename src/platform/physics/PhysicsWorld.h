@@ -90,40 +90,45 @@ class PhysicsWorld : public Subsystem {
  private:
   static constexpr uint64_t kLayerUnread = ~uint64_t{0};
   // What a volume is made of: its fields, copied when it registers and whenever it is edited.
+  // A box's size last: a capsule's refresh never reads it.
   struct VolumeParams {
     int shape = 0;  // a TriggerVolume::Shape
-    Vec3 center, size;
+    Vec3 center;
     float radius = 0, height = 0;
     bool isTrigger = true;
+    Vec3 size;
   };
-  struct VolumeSlot {
+  // Laid out for the refresh: what it reads and writes for a moving capsule fills the first
+  // three cache lines, and a slot starts on a line; the rest (a box's size, the serial) lies
+  // in the fourth.
+  struct alignas(64) VolumeSlot {
     TriggerVolume* volume = nullptr;
     SceneObject* owner = nullptr;
-    uint32_t serial = 0;  // registration order; unique, never reused
-    int layer = 0;
-    // The owner's layer as last read, and SceneObject::LayerEdits() then: read again only once
-    // some layer was set since.
-    int ownerLayer = 0;
+    // The owner's layer as last read (ownerLayer), and SceneObject::LayerEdits() then: read
+    // again only once some layer was set since.
     uint64_t layerSeen = kLayerUnread;
-    VolumeParams params;
     int64_t bodyStep = -1;  // the step in which a dynamic body last moved this volume
+    // What the shape was last made from (parent, localVersion, parentVersion), kept once it held
+    // still: while the placement versions hold, and no edit of the volume's fields cleared
+    // `placed`, the shape holds too and is not made again.
+    const SceneObject* parent = nullptr;
+    int layer = 0;
+    int ownerLayer = 0;
+    uint32_t localVersion = 0;
+    uint32_t parentVersion = 0;
     bool live = false;
     bool isStatic = false;
     bool switchedOff = false;  // went off since the last step: its contacts end silently
     bool solid = false;
-    bool warned = false;      // bad content already reported
     bool inTemplate = false;  // on a template for good: never live, never read
+    bool placed = false;
+    bool sideAxes = true;  // shape.axis[0] and [2] were made from rotation too (a capsule's are not)
+    bool warned = false;   // bad content already reported
     WorldShape shape;
     Quat rotation{0, 0, 0, 0};  // the rotation shape.axis was made from; none yet
-    bool sideAxes = true;       // shape.axis[0] and [2] were made from it too (a capsule's are not)
     Vec3 extent;                // half size of the bounds, kept while the shape only moves
-    // What the shape was last made from, kept once it held still: while the placement versions
-    // hold, and no edit of the volume's fields cleared `placed`, the shape holds too and is not
-    // made again.
-    bool placed = false;
-    uint32_t localVersion = 0;
-    uint32_t parentVersion = 0;
-    const SceneObject* parent = nullptr;
+    VolumeParams params;
+    uint32_t serial = 0;  // registration order; unique, never reused
   };
   // A volume's world bounds, and its object to tell pairs of one object: what most candidate
   // pairs of the sweep need, packed by slot.

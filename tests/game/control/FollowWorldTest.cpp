@@ -121,6 +121,42 @@ TEST(FollowWorld, SizedLabelTakesItsSizeAtTheWorldPointAndHidesWhenUnreadable) {
   EXPECT_TRUE(text.IsEnabled());
 }
 
+// The labels remember their rectangle and text between frames: a copy spawned from a label that
+// has found its own must find the copy's, and one given its text late must find that.
+TEST(FollowWorld, SizedLabelsMoveTheirOwnPartsWhenSpawnedOrGivenThemLate) {
+  Pinned p;
+  SceneObject& label = p.rt.CreateObject("Label");
+  auto& rect = label.AddComponent<platform::UiRect>();
+  auto& text = label.AddComponent<platform::TextLabel>("+5");
+  auto& f = label.AddComponent<game::FollowWorldSized>();
+  f.lookAt = p.anchorA;
+  p.rt.Frame(1.0 / 60);
+  const Vec3 atA = rect.ScreenPosition();
+  const int sizeA = text.fontSize;
+
+  SceneObject& copy = p.rt.Spawn(label);
+  copy.GetComponent<game::FollowWorldSized>()->lookAt = p.anchorB;
+  p.rt.Frame(1.0 / 60);
+  Vec3 wantB = p.cam->WorldToScreen(p.anchorB->Position());
+  Vec3 gotB = copy.GetComponent<platform::UiRect>()->ScreenPosition();
+  EXPECT_NEAR(gotB.x, wantB.x, 0.01f);
+  EXPECT_NEAR(gotB.y, wantB.y, 0.01f);
+  EXPECT_NE(copy.GetComponent<platform::TextLabel>()->fontSize, sizeA);
+  EXPECT_EQ(rect.ScreenPosition(), atA);  // the first label stays over its own point
+  EXPECT_EQ(text.fontSize, sizeA);
+
+  // No text at first: the label waits; once it has one, it is placed.
+  SceneObject& late = p.rt.CreateObject("Late");
+  auto& lateRect = late.AddComponent<platform::UiRect>();
+  late.AddComponent<game::FollowWorldSized>().lookAt = p.anchorB;
+  const Vec3 unplaced = lateRect.ScreenPosition();
+  p.rt.Frame(1.0 / 60);
+  EXPECT_EQ(lateRect.ScreenPosition(), unplaced);
+  late.AddComponent<platform::TextLabel>("x2");
+  p.rt.Frame(1.0 / 60);
+  EXPECT_NEAR(lateRect.ScreenPosition().x, wantB.x, 0.01f);
+}
+
 TEST(FollowWorld, TheSquadCounterAndTheGateValuesRideOverTheirWorldPoints) {
   Game g(Twenty(MiniLevel(R"([
       {"prefab": "addGate", "x": -2, "z": 40, "width": 4, "set": {"AddPlayers.spawnPlayers": 7}},

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FirstComponent.h"
 #include "platform/core/Runtime.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/ui/UiRect.h"
-#include "sim/FirstComponent.h"
 
 namespace {
 using platform::Runtime;
@@ -54,7 +54,7 @@ TEST(FirstComponent, AnswersAsAFreshSearchWhateverTheObjectGained) {
     SceneObject& a = rt.CreateObject("A");
     SceneObject& b = rt.CreateObject("B");
     c.setUp(a, b);
-    sim::FirstComponent<TriggerVolume> seen;
+    platform::FirstComponent<TriggerVolume> seen;
     EXPECT_EQ(seen.Of(a), a.GetComponent<TriggerVolume>());
     c.change(a, b);
     SceneObject& asked = c.askB ? b : a;
