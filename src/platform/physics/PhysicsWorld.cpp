@@ -654,7 +654,9 @@ inline uint32_t OrderedBits(float f) {
   f += 0.0f;
   uint32_t u;
   std::memcpy(&u, &f, sizeof u);
-  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+  // Negative: every bit flipped; otherwise the sign bit set. Without a branch: the signs of
+  // a squad's starts across the axis follow no pattern.
+  return u ^ (static_cast<uint32_t>(static_cast<int32_t>(u) >> 31) | 0x80000000u);
 }
 
 }  // namespace
@@ -748,8 +750,8 @@ void PhysicsWorld::SortAndSplit() {
   runList = 0;
   SweepEntry* to = fill[0];
   // Each list's longest interval along the axis, for the sweep to pass over what ends early.
-  double longest[2 * kLayerCount] = {};
-  double runLongest = 0;
+  float longest[2 * kLayerCount] = {};
+  float runLongest = 0;
   for (size_t k = 0; k < n; ++k) {
     const uint32_t slot = static_cast<uint32_t>(sorted[k]);
     const SweepEntry& e = keys_[slot];
@@ -763,12 +765,12 @@ void PhysicsWorld::SortAndSplit() {
       runLongest = longest[list];
     }
     *to++ = e;
-    const double length = static_cast<double>(e.hi) - static_cast<double>(e.lo);
-    if (length > runLongest) runLongest = length;
+    runLongest = std::max(runLongest, e.hi - e.lo);  // a NaN length is passed over
   }
   longest[runList] = runLongest;
-  // Past a whole rounding of any of them, and never below zero.
-  for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = longest[l] * (1 + 1e-6);
+  // A length is rounded by at most half a unit in its last place: past that, and never below
+  // zero.
+  for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = static_cast<double>(longest[l]) * (1 + 1e-6);
   if (step_ % kAxisEvery == 0) ChooseAxis();
 }
 
@@ -992,33 +994,40 @@ bool PhysicsWorld::LiveThisStep(const Contact& c) const {
 void PhysicsWorld::SortByKey(std::vector<Contact>& v, std::vector<Contact>& spare) {
   // Hundreds of contacts a step, in the sweep's order: a comparison sort spends most of its
   // time on branches it cannot predict. Keys are unique, so a radix sort gives the same order.
-  // It sorts a byte at a time, least significant first, and skips the bytes every key shares
-  // (serials are far below 2^32: most of each half is zero).
+  // It sorts a byte at a time, least significant first.
   const size_t n = v.size();
   if (n < 64) {
     std::sort(v.begin(), v.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
     return;
   }
-  uint64_t any = 0, all = ~uint64_t{0};
+  // Each half of a key taken from the smallest of its kind, and the two packed tight: the same
+  // order in as few bytes as the serials of this step's contacts span.
+  uint32_t minHigh = ~uint32_t{0}, maxHigh = 0, minLow = ~uint32_t{0}, maxLow = 0;
   for (const Contact& c : v) {
-    any |= c.key;
-    all &= c.key;
+    const auto high = static_cast<uint32_t>(c.key >> 32), low = static_cast<uint32_t>(c.key);
+    minHigh = std::min(minHigh, high);
+    maxHigh = std::max(maxHigh, high);
+    minLow = std::min(minLow, low);
+    maxLow = std::max(maxLow, low);
   }
-  const uint64_t differ = any ^ all;
+  const int lowBits = std::bit_width(maxLow - minLow);
+  const int bits = lowBits + std::bit_width(maxHigh - minHigh);
+  auto packed = [=](uint64_t key) {
+    return (((key >> 32) - minHigh) << lowBits) | ((key & 0xffffffffu) - minLow);
+  };
   if (spare.size() < n) spare.resize(n);
   Contact* from = v.data();
   Contact* to = spare.data();
-  for (int shift = 0; shift < 64; shift += 8) {
-    if (((differ >> shift) & 0xffu) == 0) continue;
+  for (int shift = 0; shift < bits; shift += 8) {
     size_t start[256] = {};
-    for (size_t k = 0; k < n; ++k) ++start[(from[k].key >> shift) & 0xffu];
+    for (size_t k = 0; k < n; ++k) ++start[(packed(from[k].key) >> shift) & 0xffu];
     size_t at = 0;
     for (size_t& s : start) {
       const size_t c = s;
       s = at;
       at += c;
     }
-    for (size_t k = 0; k < n; ++k) to[start[(from[k].key >> shift) & 0xffu]++] = from[k];
+    for (size_t k = 0; k < n; ++k) to[start[(packed(from[k].key) >> shift) & 0xffu]++] = from[k];
     std::swap(from, to);
   }
   if (from != v.data()) std::copy(from, from + n, v.data());
