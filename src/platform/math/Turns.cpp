@@ -191,7 +191,35 @@ bool PlacedLevelTurns(const TurnFrom& from, Vec3 point, const float* lxs, const 
   return true;
 }
 
+template <int G>
+void LevelTurnsUnderOne(const Quat& parentRot, const float* dxs, const float* dzs, Quat* local, Quat* world) {
+  const Quat4 q{_mm_set1_ps(parentRot.x), _mm_set1_ps(parentRot.y), _mm_set1_ps(parentRot.z),
+                _mm_set1_ps(parentRot.w)};
+  const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  __m128 dx[G], dz[G], hasParent[G];
+  Quat4 parent[G];
+  for (int g = 0; g < G; ++g) {
+    dx[g] = _mm_loadu_ps(dxs + 4 * g);
+    dz[g] = _mm_loadu_ps(dzs + 4 * g);
+    parent[g] = q;
+    hasParent[g] = all;
+  }
+  Quat4 l[G], w[G];
+  TurnLevel<G>(dx, dz, parent, hasParent, l, w);
+  for (int g = 0; g < G; ++g) {
+    Quat* lo = local + 4 * g;
+    Quat* wo = world + 4 * g;
+    StoreRows(l[g], &lo[0].x, &lo[1].x, &lo[2].x, &lo[3].x);
+    StoreRows(w[g], &wo[0].x, &wo[1].x, &wo[2].x, &wo[3].x);
+  }
+}
+
 }  // namespace
+
+void LevelTurnsUnderOneOfEight(const Quat& parentRot, const float dx[8], const float* /*dy*/,
+                               const float dz[8], Quat local[8], Quat world[8]) {
+  LevelTurnsUnderOne<2>(parentRot, dx, dz, local, world);
+}
 
 bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4]) {
   return LevelTurns<1>(in, local, world);
@@ -226,6 +254,15 @@ bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4
 
 bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[8]) {
   return LevelTurns(8, in, local, world);
+}
+
+void LevelTurnsUnderOneOfEight(const Quat& parentRot, const float dx[8], const float dy[8], const float dz[8],
+                               Quat local[8], Quat world[8]) {
+  for (int k = 0; k < 8; ++k) {
+    const TurnInputs in{{dx[k], dy[k], dz[k]}, parentRot, true};
+    local[k] = in.LocalRotation();
+    world[k] = in.WorldRotation(local[k]);
+  }
 }
 
 bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
