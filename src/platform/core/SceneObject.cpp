@@ -179,49 +179,34 @@ void SceneObject::LookAtEach(SceneObject* const* objs, size_t n, Vec3 worldPoint
 
 // Two kinds qualify, all of one kind: objects whose parent moved (the placed turns' case), and
 // objects whose placement is valid (the regular turns' case). Either way they share a parent
-// whose placement is valid and current, each is there once, and none has a turn pending. Their
-// catching up with the parent comes first, as in LookAt; it changes nothing but each one's own
-// placement and what lies below it, so the LookAts that follow when they do not qualify give
-// what they would have given without it.
+// whose placement is valid and current, and none has a turn pending. Each one's catching up with
+// the parent comes first, as in LookAt; it changes nothing but its own placement and what lies
+// below it, so the LookAts that follow when they do not qualify give what they would have given.
+// One listed twice turns twice, from where it stands, with the versions stepping twice: as the
+// second LookAt would, which works out the first turn and starts another, the same.
 bool SceneObject::LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldPoint) {
   Runtime* rt = objs[0]->GetRuntime();
   const SceneObject* p = objs[0]->parent_;
   if (!rt || !p || !p->worldValid_ || p->Behind()) return false;
-  // Each one once: the pending flag marks the ones seen, and is cleared in the pass below.
-  size_t marked = 0;
-  for (; marked < m; ++marked) {
-    const SceneObject& o = *objs[marked];
-    if (o.turnPending_ || o.GetRuntime() != rt || o.parent_ != p) break;
-    o.turnPending_ = true;
-  }
-  bool fits = marked == m;
   bool placed = false;
   // The local positions of placed ones, the directions of valid ones.
   float ax[8], ay[8], az[8];
-  for (size_t k = 0; k < marked; ++k) {
+  for (size_t k = 0; k < m; ++k) {
     SceneObject& o = *objs[k];
-    o.turnPending_ = false;
-    if (!fits) continue;
+    if (o.turnPending_ || o.GetRuntime() != rt || o.parent_ != p) return false;
     o.CatchUp();
     if (k == 0) placed = !o.worldValid_;
-    if (placed ? (o.worldValid_ || !o.childrenDirty_) : !o.worldValid_) {
-      fits = false;
-      continue;
-    }
+    if (placed ? (o.worldValid_ || !o.childrenDirty_) : !o.worldValid_) return false;
     Vec3 a = o.localPosition_;
     if (!placed) {
       a = worldPoint - o.world_.pos;
       // LookAt leaves one on the point as it is; a turn not level is not one of the batch's.
-      if (a.LengthSquared() < 1e-12f || !(a.y == 0)) {
-        fits = false;
-        continue;
-      }
+      if (a.LengthSquared() < 1e-12f || !(a.y == 0)) return false;
     }
     ax[k] = a.x;
     ay[k] = a.y;
     az[k] = a.z;
   }
-  if (!fits) return false;
   // A short group repeats its last object in the lanes left, worked out and not used.
   for (size_t k = m; k < 8; ++k) {
     ax[k] = ax[m - 1];
