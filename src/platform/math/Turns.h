@@ -67,6 +67,10 @@ struct Unset {
 bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4]);
 // Eight, two fours side by side; false, with nothing written, unless all eight are level.
 bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[8]);
+// The eight-lane kernels below use the processor's eight-lane sums where it has them (the same
+// bits). Tests turn them off to check the four-lane ones too; true when they are in use.
+bool UseWideTurns(bool on);
+
 // Eight level turns (dy[k] == 0 in every lane, which the caller sees to) under one parent rotation,
 // the directions given axis by axis: lane by lane the sums of LocalRotation and WorldRotation.
 void LevelTurnsUnderOneOfEight(const Quat& parentRot, const float dx[8], const float dy[8], const float dz[8],
