@@ -89,7 +89,7 @@ class RunningAgents : public platform::Behaviour {
   // the end point is read once for the group, and so is which runner under their parent carries
   // it, if one does.
   struct Turning {
-    static constexpr size_t kMax = 8;
+    static constexpr size_t kMax = 16;
     platform::SceneObject* objs[kMax];
     size_t n = 0;
     platform::Vec3 point;

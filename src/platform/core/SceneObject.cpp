@@ -169,7 +169,7 @@ void SceneObject::LookAt(Vec3 worldPoint) {
 }
 
 void SceneObject::LookAtEach(SceneObject* const* objs, size_t n, Vec3 worldPoint) {
-  constexpr size_t kLanes = 8, kFewest = 4;
+  constexpr size_t kLanes = 16, kFewest = 4;
   for (size_t i = 0; i < n; i += kLanes) {
     const size_t m = std::min(kLanes, n - i);
     if (m >= kFewest && LookAtTogether(objs + i, m, worldPoint)) continue;
@@ -190,7 +190,7 @@ bool SceneObject::LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldP
   if (!rt || !p || !p->worldValid_ || p->Behind()) return false;
   bool placed = false;
   // The local positions of placed ones, the directions of valid ones.
-  float ax[8], ay[8], az[8];
+  float ax[16], ay[16], az[16];
   for (size_t k = 0; k < m; ++k) {
     SceneObject& o = *objs[k];
     if (o.turnPending_ || o.GetRuntime() != rt || o.parent_ != p) return false;
@@ -208,7 +208,7 @@ bool SceneObject::LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldP
     az[k] = a.z;
   }
   // A short group repeats its last object in the lanes left, worked out and not used.
-  for (size_t k = m; k < 8; ++k) {
+  for (size_t k = m; k < 16; ++k) {
     ax[k] = ax[m - 1];
     ay[k] = ay[m - 1];
     az[k] = az[m - 1];
@@ -216,8 +216,8 @@ bool SceneObject::LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldP
   const WorldPlacement& pw = p->world_;
   if (placed) {
     const TurnFrom from{pw.pos, 0, pw.rot, pw.scale, 0};
-    Unset<PlacedTurn, 8> out;
-    if (!PlacedLevelTurnsOfEight(from, worldPoint, ax, ay, az, out.at)) return false;
+    Unset<PlacedTurn, 16> out;
+    if (!PlacedLevelTurnsOfSixteen(from, worldPoint, ax, ay, az, out.at)) return false;
     p->ClearChildrenDirty();
     for (size_t k = 0; k < m; ++k) {
       // What PendPlacedTurn and then ResolveTurns do with the same sums.
@@ -234,8 +234,8 @@ bool SceneObject::LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldP
     }
     return true;
   }
-  Unset<Quat, 8> local, world;
-  LevelTurnsUnderOneOfEight(pw.rot, ax, ay, az, local.at, world.at);
+  Unset<Quat, 16> local, world;
+  LevelTurnsUnderOneOfSixteen(pw.rot, ax, ay, az, local.at, world.at);
   for (size_t k = 0; k < m; ++k) {
     // What LookAt's regular turn and then ResolveTurns do: the versions and the marking below at
     // the call, the rotation and the renewed placement once worked out.

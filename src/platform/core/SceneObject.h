@@ -103,7 +103,7 @@ class SceneObject final : public Object {
   void LookAt(Vec3 worldPoint);
   void LookAt(const SceneObject& target) { LookAt(target.Position()); }
   // LookAt(worldPoint) by each of the objects in turn, with the same results. A squad's runners
-  // under one placed parent are turned together, eight at a time, and no turn of theirs is left
+  // under one placed parent are turned together, sixteen at a time, and no turn of theirs is left
   // pending: their square roots overlap and nothing is kept for a later pass.
   static void LookAtEach(SceneObject* const* objs, size_t n, Vec3 worldPoint);
   // Moves along the object's own axes (rotation only, scale ignored).
@@ -224,7 +224,7 @@ class SceneObject final : public Object {
   }
   // Turns asked by LookAt and not yet worked out; see Runtime::PendingTurn.
   void PendTurn(Runtime& rt, const TurnInputs& in);
-  // What LookAt and then working the turns out would do to each of 4 to 8 objects, done at once;
+  // What LookAt and then working the turns out would do to each of 4 to 16 objects, done at once;
   // false, with nothing but their catching up done, unless they all qualify.
   static bool LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldPoint);
   void PendPlacedTurn(Runtime& rt, Vec3 point, const WorldPlacement& parent);

@@ -250,32 +250,44 @@ SQ_WIDE Quat8 Select8(__m256 mask, const Quat8& yes, const Quat8& no) {
           Select8(mask, yes.w, no.w)};
 }
 
-// TurnLevel's sums, every lane under one parent rotation.
-SQ_WIDE void TurnLevel8(__m256 dx, __m256 dz, const Quat8& parent, Quat8& l, Quat8& w) {
+// TurnLevel's sums, every lane under one parent rotation, step by step across the groups as there.
+template <int G>
+SQ_WIDE void TurnLevelWide(const __m256 (&dx)[G], const __m256 (&dz)[G], const Quat8& parent, Quat8 (&l)[G],
+                           Quat8 (&w)[G]) {
   const __m256 z = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f);
   const __m256 sign = _mm256_set1_ps(-0.0f);
-  __m256 len = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dz, dz)));
-  __m256 c = _mm256_div_ps(dz, len);
-  __m256 h = _mm256_sqrt_ps(_mm256_max_ps(_mm256_mul_ps(half, _mm256_add_ps(one, c)), z));
-  __m256 sHalf = _mm256_sqrt_ps(_mm256_max_ps(_mm256_mul_ps(half, _mm256_sub_ps(one, c)), z));
-  __m256 qy = _mm256_or_ps(_mm256_andnot_ps(sign, sHalf), _mm256_and_ps(sign, dx));  // copysign
-  Quat8 q = Select8(_mm256_cmp_ps(h, _mm256_set1_ps(1e-6f), _CMP_LT_OS), Quat8{z, one, z, z},
-                    Quat8{z, qy, z, h});  // straight back
-  q = Select8(_mm256_cmp_ps(len, _mm256_set1_ps(1e-12f), _CMP_LT_OS), Quat8{z, z, z, one}, q);
-  Quat8 inverse{_mm256_xor_ps(parent.x, sign), _mm256_xor_ps(parent.y, sign), _mm256_xor_ps(parent.z, sign),
-                parent.w};
-  Quat8 m = Mul8(inverse, q);
+  __m256 len[G], c[G];
+  for (int g = 0; g < G; ++g)
+    len[g] = _mm256_sqrt_ps(_mm256_add_ps(_mm256_mul_ps(dx[g], dx[g]), _mm256_mul_ps(dz[g], dz[g])));
+  for (int g = 0; g < G; ++g) c[g] = _mm256_div_ps(dz[g], len[g]);
+  Quat8 q[G];
+  for (int g = 0; g < G; ++g) {
+    __m256 h = _mm256_sqrt_ps(_mm256_max_ps(_mm256_mul_ps(half, _mm256_add_ps(one, c[g])), z));
+    __m256 sHalf = _mm256_sqrt_ps(_mm256_max_ps(_mm256_mul_ps(half, _mm256_sub_ps(one, c[g])), z));
+    __m256 qy = _mm256_or_ps(_mm256_andnot_ps(sign, sHalf), _mm256_and_ps(sign, dx[g]));  // copysign
+    q[g] = Select8(_mm256_cmp_ps(h, _mm256_set1_ps(1e-6f), _CMP_LT_OS), Quat8{z, one, z, z},
+                   Quat8{z, qy, z, h});  // straight back
+    q[g] = Select8(_mm256_cmp_ps(len[g], _mm256_set1_ps(1e-12f), _CMP_LT_OS), Quat8{z, z, z, one}, q[g]);
+  }
+  const Quat8 inverse{_mm256_xor_ps(parent.x, sign), _mm256_xor_ps(parent.y, sign),
+                      _mm256_xor_ps(parent.z, sign), parent.w};
+  Quat8 m[G];
+  for (int g = 0; g < G; ++g) m[g] = Mul8(inverse, q[g]);
   // Quat::Normalized.
-  __m256 sum = _mm256_add_ps(
-      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m.x, m.x), _mm256_mul_ps(m.y, m.y)), _mm256_mul_ps(m.z, m.z)),
-      _mm256_mul_ps(m.w, m.w));
-  __m256 n = _mm256_sqrt_ps(sum);
-  __m256 inv = _mm256_div_ps(one, n);
-  __m256 zero = _mm256_cmp_ps(n, _mm256_set1_ps(1e-12f), _CMP_LT_OS);
-  l = Select8(zero, Quat8{z, z, z, one},
-              Quat8{_mm256_mul_ps(m.x, inv), _mm256_mul_ps(m.y, inv), _mm256_mul_ps(m.z, inv),
-                    _mm256_mul_ps(m.w, inv)});
-  w = Mul8(parent, l);
+  __m256 n[G];
+  for (int g = 0; g < G; ++g)
+    n[g] = _mm256_sqrt_ps(_mm256_add_ps(
+        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(m[g].x, m[g].x), _mm256_mul_ps(m[g].y, m[g].y)),
+                      _mm256_mul_ps(m[g].z, m[g].z)),
+        _mm256_mul_ps(m[g].w, m[g].w)));
+  for (int g = 0; g < G; ++g) {
+    __m256 inv = _mm256_div_ps(one, n[g]);
+    __m256 zero = _mm256_cmp_ps(n[g], _mm256_set1_ps(1e-12f), _CMP_LT_OS);
+    l[g] = Select8(zero, Quat8{z, z, z, one},
+                   Quat8{_mm256_mul_ps(m[g].x, inv), _mm256_mul_ps(m[g].y, inv), _mm256_mul_ps(m[g].z, inv),
+                         _mm256_mul_ps(m[g].w, inv)});
+  }
+  for (int g = 0; g < G; ++g) w[g] = Mul8(parent, l[g]);
 }
 
 SQ_WIDE Quat8 Broadcast8(const Quat& q) {
@@ -290,63 +302,77 @@ SQ_WIDE Quat4 Half(const Quat8& q, int half) {
           _mm256_extractf128_ps(q.w, 1)};
 }
 
+template <int G>
 [[gnu::target("avx")]] bool PlacedLevelTurnsWide(const TurnFrom& from, Vec3 point, const float* lxs,
                                                  const float* lys, const float* lzs, PlacedTurn* out) {
   const __m256 z = _mm256_setzero_ps(), two = _mm256_set1_ps(2.0f);
   const Quat8 q = Broadcast8(from.rot);
-  __m256 lx = _mm256_loadu_ps(lxs), ly = _mm256_loadu_ps(lys), lz = _mm256_loadu_ps(lzs);
-  // Scale(from.scale, localPos), then Quat::Rotate, then from.pos + it.
-  __m256 vx = _mm256_mul_ps(_mm256_set1_ps(from.scale.x), lx);
-  __m256 vy = _mm256_mul_ps(_mm256_set1_ps(from.scale.y), ly);
-  __m256 vz = _mm256_mul_ps(_mm256_set1_ps(from.scale.z), lz);
-  __m256 tx = _mm256_mul_ps(two, _mm256_sub_ps(_mm256_mul_ps(q.y, vz), _mm256_mul_ps(q.z, vy)));
-  __m256 ty = _mm256_mul_ps(two, _mm256_sub_ps(_mm256_mul_ps(q.z, vx), _mm256_mul_ps(q.x, vz)));
-  __m256 tz = _mm256_mul_ps(two, _mm256_sub_ps(_mm256_mul_ps(q.x, vy), _mm256_mul_ps(q.y, vx)));
-  __m256 rx = _mm256_add_ps(_mm256_add_ps(vx, _mm256_mul_ps(q.w, tx)),
-                            _mm256_sub_ps(_mm256_mul_ps(q.y, tz), _mm256_mul_ps(q.z, ty)));
-  __m256 ry = _mm256_add_ps(_mm256_add_ps(vy, _mm256_mul_ps(q.w, ty)),
-                            _mm256_sub_ps(_mm256_mul_ps(q.z, tx), _mm256_mul_ps(q.x, tz)));
-  __m256 rz = _mm256_add_ps(_mm256_add_ps(vz, _mm256_mul_ps(q.w, tz)),
-                            _mm256_sub_ps(_mm256_mul_ps(q.x, ty), _mm256_mul_ps(q.y, tx)));
-  __m256 wx = _mm256_add_ps(_mm256_set1_ps(from.pos.x), rx);
-  __m256 wy = _mm256_add_ps(_mm256_set1_ps(from.pos.y), ry);
-  __m256 wz = _mm256_add_ps(_mm256_set1_ps(from.pos.z), rz);
-  // The direction: level, and not too close to turn (LengthSquared's sums).
-  __m256 dx = _mm256_sub_ps(_mm256_set1_ps(point.x), wx);
-  __m256 dy = _mm256_sub_ps(_mm256_set1_ps(point.y), wy);
-  __m256 dz = _mm256_sub_ps(_mm256_set1_ps(point.z), wz);
-  __m256 lenSq =
-      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
-  if (_mm256_movemask_ps(_mm256_cmp_ps(dy, z, _CMP_EQ_OQ)) != 0xFF) return false;
-  if (_mm256_movemask_ps(_mm256_cmp_ps(lenSq, _mm256_set1_ps(1e-12f), _CMP_LT_OS)) != 0) return false;
-  Quat8 l, w;
-  TurnLevel8(dx, dz, q, l, w);
-  const Quat8 pos{wx, wy, wz, z};
-  for (int half = 0; half < 2; ++half) {
-    PlacedTurn* o = out + 4 * half;
-    // Each position row spills one float into the local rotation, which is written after it.
-    Quat4 p = Half(pos, half);
-    _MM_TRANSPOSE4_PS(p.x, p.y, p.z, p.w);
-    _mm_storeu_ps(&o[0].pos.x, p.x);
-    _mm_storeu_ps(&o[1].pos.x, p.y);
-    _mm_storeu_ps(&o[2].pos.x, p.z);
-    _mm_storeu_ps(&o[3].pos.x, p.w);
-    StoreRows(Half(l, half), &o[0].local.x, &o[1].local.x, &o[2].local.x, &o[3].local.x);
-    StoreRows(Half(w, half), &o[0].world.x, &o[1].world.x, &o[2].world.x, &o[3].world.x);
+  __m256 dx[G], dz[G], wx[G], wy[G], wz[G];
+  for (int g = 0; g < G; ++g) {
+    __m256 lx = _mm256_loadu_ps(lxs + 8 * g), ly = _mm256_loadu_ps(lys + 8 * g),
+           lz = _mm256_loadu_ps(lzs + 8 * g);
+    // Scale(from.scale, localPos), then Quat::Rotate, then from.pos + it.
+    __m256 vx = _mm256_mul_ps(_mm256_set1_ps(from.scale.x), lx);
+    __m256 vy = _mm256_mul_ps(_mm256_set1_ps(from.scale.y), ly);
+    __m256 vz = _mm256_mul_ps(_mm256_set1_ps(from.scale.z), lz);
+    __m256 tx = _mm256_mul_ps(two, _mm256_sub_ps(_mm256_mul_ps(q.y, vz), _mm256_mul_ps(q.z, vy)));
+    __m256 ty = _mm256_mul_ps(two, _mm256_sub_ps(_mm256_mul_ps(q.z, vx), _mm256_mul_ps(q.x, vz)));
+    __m256 tz = _mm256_mul_ps(two, _mm256_sub_ps(_mm256_mul_ps(q.x, vy), _mm256_mul_ps(q.y, vx)));
+    __m256 rx = _mm256_add_ps(_mm256_add_ps(vx, _mm256_mul_ps(q.w, tx)),
+                              _mm256_sub_ps(_mm256_mul_ps(q.y, tz), _mm256_mul_ps(q.z, ty)));
+    __m256 ry = _mm256_add_ps(_mm256_add_ps(vy, _mm256_mul_ps(q.w, ty)),
+                              _mm256_sub_ps(_mm256_mul_ps(q.z, tx), _mm256_mul_ps(q.x, tz)));
+    __m256 rz = _mm256_add_ps(_mm256_add_ps(vz, _mm256_mul_ps(q.w, tz)),
+                              _mm256_sub_ps(_mm256_mul_ps(q.x, ty), _mm256_mul_ps(q.y, tx)));
+    wx[g] = _mm256_add_ps(_mm256_set1_ps(from.pos.x), rx);
+    wy[g] = _mm256_add_ps(_mm256_set1_ps(from.pos.y), ry);
+    wz[g] = _mm256_add_ps(_mm256_set1_ps(from.pos.z), rz);
+    // The direction: level, and not too close to turn (LengthSquared's sums).
+    dx[g] = _mm256_sub_ps(_mm256_set1_ps(point.x), wx[g]);
+    __m256 dy = _mm256_sub_ps(_mm256_set1_ps(point.y), wy[g]);
+    dz[g] = _mm256_sub_ps(_mm256_set1_ps(point.z), wz[g]);
+    __m256 lenSq = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx[g], dx[g]), _mm256_mul_ps(dy, dy)),
+                                 _mm256_mul_ps(dz[g], dz[g]));
+    if (_mm256_movemask_ps(_mm256_cmp_ps(dy, z, _CMP_EQ_OQ)) != 0xFF) return false;
+    if (_mm256_movemask_ps(_mm256_cmp_ps(lenSq, _mm256_set1_ps(1e-12f), _CMP_LT_OS)) != 0) return false;
+  }
+  Quat8 l[G], w[G];
+  TurnLevelWide<G>(dx, dz, q, l, w);
+  for (int g = 0; g < G; ++g) {
+    const Quat8 pos{wx[g], wy[g], wz[g], z};
+    for (int half = 0; half < 2; ++half) {
+      PlacedTurn* o = out + 8 * g + 4 * half;
+      // Each position row spills one float into the local rotation, which is written after it.
+      Quat4 p = Half(pos, half);
+      _MM_TRANSPOSE4_PS(p.x, p.y, p.z, p.w);
+      _mm_storeu_ps(&o[0].pos.x, p.x);
+      _mm_storeu_ps(&o[1].pos.x, p.y);
+      _mm_storeu_ps(&o[2].pos.x, p.z);
+      _mm_storeu_ps(&o[3].pos.x, p.w);
+      StoreRows(Half(l[g], half), &o[0].local.x, &o[1].local.x, &o[2].local.x, &o[3].local.x);
+      StoreRows(Half(w[g], half), &o[0].world.x, &o[1].world.x, &o[2].world.x, &o[3].world.x);
+    }
   }
   return true;
 }
 
+template <int G>
 [[gnu::target("avx")]] void LevelTurnsUnderOneWide(const Quat& parentRot, const float* dxs, const float* dzs,
                                                    Quat* local, Quat* world) {
-  Quat8 l, w;
-  TurnLevel8(_mm256_loadu_ps(dxs), _mm256_loadu_ps(dzs), Broadcast8(parentRot), l, w);
-  for (int half = 0; half < 2; ++half) {
-    Quat* lo = local + 4 * half;
-    Quat* wo = world + 4 * half;
-    StoreRows(Half(l, half), &lo[0].x, &lo[1].x, &lo[2].x, &lo[3].x);
-    StoreRows(Half(w, half), &wo[0].x, &wo[1].x, &wo[2].x, &wo[3].x);
+  __m256 dx[G], dz[G];
+  for (int g = 0; g < G; ++g) {
+    dx[g] = _mm256_loadu_ps(dxs + 8 * g);
+    dz[g] = _mm256_loadu_ps(dzs + 8 * g);
   }
+  Quat8 l[G], w[G];
+  TurnLevelWide<G>(dx, dz, Broadcast8(parentRot), l, w);
+  for (int g = 0; g < G; ++g)
+    for (int half = 0; half < 2; ++half) {
+      Quat* lo = local + 8 * g + 4 * half;
+      Quat* wo = world + 8 * g + 4 * half;
+      StoreRows(Half(l[g], half), &lo[0].x, &lo[1].x, &lo[2].x, &lo[3].x);
+      StoreRows(Half(w[g], half), &wo[0].x, &wo[1].x, &wo[2].x, &wo[3].x);
+    }
 }
 
 #undef SQ_WIDE
@@ -371,15 +397,15 @@ bool UseWideTurns(bool on) {
 #endif
 }
 
-void LevelTurnsUnderOneOfEight(const Quat& parentRot, const float dx[8], const float* /*dy*/,
-                               const float dz[8], Quat local[8], Quat world[8]) {
+void LevelTurnsUnderOneOfSixteen(const Quat& parentRot, const float dx[16], const float* /*dy*/,
+                                 const float dz[16], Quat local[16], Quat world[16]) {
 #if defined(SQUADRUN_WIDE_TURNS)
   if (wideTurns && HasWide()) {
-    LevelTurnsUnderOneWide(parentRot, dx, dz, local, world);
+    LevelTurnsUnderOneWide<2>(parentRot, dx, dz, local, world);
     return;
   }
 #endif
-  LevelTurnsUnderOne<2>(parentRot, dx, dz, local, world);
+  LevelTurnsUnderOne<4>(parentRot, dx, dz, local, world);
 }
 
 bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4]) {
@@ -393,9 +419,17 @@ bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[
 bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
                              const float lz[8], PlacedTurn out[8]) {
 #if defined(SQUADRUN_WIDE_TURNS)
-  if (wideTurns && HasWide()) return PlacedLevelTurnsWide(from, point, lx, ly, lz, out);
+  if (wideTurns && HasWide()) return PlacedLevelTurnsWide<1>(from, point, lx, ly, lz, out);
 #endif
   return PlacedLevelTurns<2>(from, point, lx, ly, lz, out);
+}
+
+bool PlacedLevelTurnsOfSixteen(const TurnFrom& from, Vec3 point, const float lx[16], const float ly[16],
+                               const float lz[16], PlacedTurn out[16]) {
+#if defined(SQUADRUN_WIDE_TURNS)
+  if (wideTurns && HasWide()) return PlacedLevelTurnsWide<2>(from, point, lx, ly, lz, out);
+#endif
+  return PlacedLevelTurns<4>(from, point, lx, ly, lz, out);
 }
 
 #else
@@ -424,31 +458,43 @@ bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[
   return LevelTurns(8, in, local, world);
 }
 
-void LevelTurnsUnderOneOfEight(const Quat& parentRot, const float dx[8], const float dy[8], const float dz[8],
-                               Quat local[8], Quat world[8]) {
-  for (int k = 0; k < 8; ++k) {
+void LevelTurnsUnderOneOfSixteen(const Quat& parentRot, const float dx[16], const float dy[16],
+                                 const float dz[16], Quat local[16], Quat world[16]) {
+  for (int k = 0; k < 16; ++k) {
     const TurnInputs in{{dx[k], dy[k], dz[k]}, parentRot, true};
     local[k] = in.LocalRotation();
     world[k] = in.WorldRotation(local[k]);
   }
 }
 
-bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
-                             const float lz[8], PlacedTurn out[8]) {
-  Vec3 pos[8];
-  TurnInputs turn[8];
-  for (int k = 0; k < 8; ++k) {
+namespace {
+bool PlacedLevelTurns(int n, const TurnFrom& from, Vec3 point, const float* lx, const float* ly,
+                      const float* lz, PlacedTurn* out) {
+  Vec3 pos[16];
+  TurnInputs turn[16];
+  for (int k = 0; k < n; ++k) {
     PlacedTurnInputs in{{lx[k], ly[k], lz[k]}, point, from};
     pos[k] = in.Position();
     turn[k] = in.Turn(pos[k]);
     if (!(turn[k].dir.y == 0) || PlacedTurnInputs::TooClose(turn[k].dir)) return false;
   }
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < n; ++k) {
     out[k].pos = pos[k];
     out[k].local = turn[k].LocalRotation();
     out[k].world = turn[k].WorldRotation(out[k].local);
   }
   return true;
+}
+}  // namespace
+
+bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
+                             const float lz[8], PlacedTurn out[8]) {
+  return PlacedLevelTurns(8, from, point, lx, ly, lz, out);
+}
+
+bool PlacedLevelTurnsOfSixteen(const TurnFrom& from, Vec3 point, const float lx[16], const float ly[16],
+                               const float lz[16], PlacedTurn out[16]) {
+  return PlacedLevelTurns(16, from, point, lx, ly, lz, out);
 }
 
 #endif

@@ -71,14 +71,18 @@ bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[
 // bits). Tests turn them off to check the four-lane ones too; true when they are in use.
 bool UseWideTurns(bool on);
 
-// Eight level turns (dy[k] == 0 in every lane, which the caller sees to) under one parent rotation,
-// the directions given axis by axis: lane by lane the sums of LocalRotation and WorldRotation.
-void LevelTurnsUnderOneOfEight(const Quat& parentRot, const float dx[8], const float dy[8], const float dz[8],
-                               Quat local[8], Quat world[8]);
+// Sixteen level turns (dy[k] == 0 in every lane, which the caller sees to) under one parent
+// rotation, the directions given axis by axis: lane by lane the sums of LocalRotation and
+// WorldRotation.
+void LevelTurnsUnderOneOfSixteen(const Quat& parentRot, const float dx[16], const float dy[16],
+                                 const float dz[16], Quat local[16], Quat world[16]);
 // Eight placed turns under one parent placement toward one point, the local positions given axis
 // by axis: the positions, then the level turns, lane by lane the sums of Position, Turn and
 // LocalRotation. False, with nothing written, unless all eight end level and not too close.
 bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
                              const float lz[8], PlacedTurn out[8]);
+// Sixteen, the same way: two groups side by side, whose square roots overlap.
+bool PlacedLevelTurnsOfSixteen(const TurnFrom& from, Vec3 point, const float lx[16], const float ly[16],
+                               const float lz[16], PlacedTurn out[16]);
 
 }  // namespace platform

@@ -154,6 +154,25 @@ std::string Lanes(bool wide) {
   return UseWideTurns(wide) ? "eight lanes wide" : "four lanes wide";
 }
 
+// The sixteen-lane sums on the eight lanes given and the same eight backwards.
+void ExpectSixteenSameAsOneByOne(const TurnFrom& from, Vec3 point, const float (&lx)[8], const float (&ly)[8],
+                                 const float (&lz)[8], const char* what) {
+  float x[16], y[16], z[16];
+  for (int k = 0; k < 8; ++k) {
+    x[k] = x[15 - k] = lx[k];
+    y[k] = y[15 - k] = ly[k];
+    z[k] = z[15 - k] = lz[k];
+  }
+  PlacedTurn out[16];
+  ASSERT_TRUE(PlacedLevelTurnsOfSixteen(from, point, x, y, z, out)) << what;
+  for (int k = 0; k < 16; ++k) {
+    PlacedTurn want = PlacedOneByOne(from, point, {x[k], y[k], z[k]});
+    EXPECT_EQ(Bits(out[k].pos), Bits(want.pos)) << what << ", lane " << k << " of 16";
+    EXPECT_EQ(Bits(out[k].local), Bits(want.local)) << what << ", lane " << k << " of 16";
+    EXPECT_EQ(Bits(out[k].world), Bits(want.world)) << what << ", lane " << k << " of 16";
+  }
+}
+
 }  // namespace
 
 TEST(PlacedLevelTurns, TogetherMatchOneByOneBitForBit) {
@@ -184,6 +203,7 @@ TEST(PlacedLevelTurns, TogetherMatchOneByOneBitForBit) {
     float lz[8] = {0, -0.0f, -0.5f, 0.75f, -1.5f, 2, -3.25f, 4};
     for (const Case& c : cases) {
       PlacedTurn out[8];
+      ExpectSixteenSameAsOneByOne(c.from, c.point, lx, ly, lz, c.what);
       ASSERT_TRUE(PlacedLevelTurnsOfEight(c.from, c.point, lx, ly, lz, out)) << c.what;
       for (int k = 0; k < 8; ++k) {
         PlacedTurn want = PlacedOneByOne(c.from, c.point, {lx[k], ly[k], lz[k]});
@@ -214,6 +234,7 @@ TEST(PlacedLevelTurns, TogetherMatchOneByOneOverASweep) {
         lz[k] = next() * 6;
       }
       PlacedTurn out[8];
+      ExpectSixteenSameAsOneByOne(from, point, lx, ly, lz, "a sweep");
       ASSERT_TRUE(PlacedLevelTurnsOfEight(from, point, lx, ly, lz, out));
       for (int k = 0; k < 8; ++k) {
         PlacedTurn want = PlacedOneByOne(from, point, {lx[k], ly[k], lz[k]});
@@ -271,6 +292,22 @@ TEST(PlacedLevelTurns, RefuseTiltedOrTooCloseLooks) {
           EXPECT_EQ(Bits(o.local), Bits(marker.local)) << c.what;
           EXPECT_EQ(Bits(o.world), Bits(marker.world)) << c.what;
         }
+        // Sixteen: the changed lane in the first or the second eight.
+        for (int at : {lane, 8 + lane}) {
+          float x[16], y[16] = {}, z[16];
+          for (int k = 0; k < 16; ++k) {
+            x[k] = static_cast<float>(k % 8) - 3;
+            z[k] = -static_cast<float>(k % 8);
+          }
+          x[at] = lx[lane];
+          y[at] = ly[lane];
+          z[at] = lz[lane];
+          PlacedTurn out16[16];
+          for (auto& o : out16) o = marker;
+          EXPECT_FALSE(PlacedLevelTurnsOfSixteen(c.from, c.point, x, y, z, out16))
+              << c.what << ", lane " << at;
+          for (auto& o : out16) EXPECT_EQ(Bits(o.local), Bits(marker.local)) << c.what;
+        }
       }
   }
   UseWideTurns(true);
@@ -281,15 +318,15 @@ TEST(PlacedLevelTurns, RefuseTiltedOrTooCloseLooks) {
 TEST(LevelTurnsUnderOne, MatchOneByOneBitForBit) {
   const Quat parents[] = {
       {}, Quat::Euler(0, 30, 0), Quat::Euler(0, 180, 0), {0, 0.6f, 0, 0.9f}, {-0.0f, 0, -0.0f, 1}};
-  const float dx[8] = {0, -0.0f, 1e-7f, 0.5f, -3, 1e6f, 0, 2};
-  const float dy[8] = {0, -0.0f, 0, 0, 0, 0, 0, 0};
-  const float dz[8] = {250, -5, -1, 0.25f, -2, -1e6f, 0, -0.0f};
+  const float dx[16] = {0, -0.0f, 1e-7f, 0.5f, -3, 1e6f, 0, 2, -1, 4, 0.125f, -7, 1e-3f, 3, -0.5f, 9};
+  const float dy[16] = {0, -0.0f, 0, 0, 0, 0, 0, 0, 0, 0, -0.0f, 0, 0, 0, 0, 0};
+  const float dz[16] = {250, -5, -1, 0.25f, -2, -1e6f, 0, -0.0f, 3, -4, 100, 0.5f, -1e-3f, -3, 6, -0.25f};
   for (bool wide : {false, true}) {
     SCOPED_TRACE(Lanes(wide));
     for (const Quat& parent : parents) {
-      Quat local[8], world[8];
-      LevelTurnsUnderOneOfEight(parent, dx, dy, dz, local, world);
-      for (int k = 0; k < 8; ++k) {
+      Quat local[16], world[16];
+      LevelTurnsUnderOneOfSixteen(parent, dx, dy, dz, local, world);
+      for (int k = 0; k < 16; ++k) {
         const TurnInputs in{{dx[k], dy[k], dz[k]}, parent, true};
         const Quat want = in.LocalRotation();
         EXPECT_EQ(Bits(local[k]), Bits(want)) << "lane " << k;
