@@ -4,9 +4,19 @@
 
 namespace game {
 
+DragController* SideWall::Drag() {
+  platform::Runtime* rt = GetRuntime();
+  if (!rt) return nullptr;
+  if (slotRuntime_ != rt) {
+    dragSlot_ = &rt->Slot<DragController>();
+    slotRuntime_ = rt;
+  }
+  return dragSlot_->Get();
+}
+
 void SideWall::OnContactEnter(platform::SceneObject& other) {
   if (!other.CompareTag("MyPlayer")) return;
-  DragController* drag = DragController::Instance(RT());
+  DragController* drag = Drag();
   if (!drag) return;
   if (leftWall) drag->canMoveLeft = false;
   if (rightWall) drag->canMoveRight = false;
@@ -14,7 +24,7 @@ void SideWall::OnContactEnter(platform::SceneObject& other) {
 
 // Any volume leaving opens both gates: the last entry or exit wins.
 void SideWall::OnContactExit(platform::SceneObject&) {
-  DragController* drag = DragController::Instance(RT());
+  DragController* drag = Drag();
   if (!drag) return;
   drag->canMoveLeft = true;
   drag->canMoveRight = true;

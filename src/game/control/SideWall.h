@@ -5,6 +5,8 @@
 
 namespace game {
 
+class DragController;
+
 class SideWall : public platform::Behaviour {
   SQ_COMPONENT(SideWall)
  public:
@@ -17,6 +19,13 @@ class SideWall : public platform::Behaviour {
     f("leftWall", leftWall);
     f("rightWall", rightWall);
   }
+
+ private:
+  // The runtime's Instance slot of the drag area, looked up once per runtime: a wall hears of
+  // every runner that swaps sides in a turn.
+  DragController* Drag();
+  platform::Ref<DragController>* dragSlot_ = nullptr;
+  const platform::Runtime* slotRuntime_ = nullptr;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "platform/animation/AnimationSystem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/animation/AnimationController.h"
@@ -41,8 +42,32 @@ void AnimationSystem::Compact() {
 }
 
 void AnimationSystem::SettleAll() {
-  for (size_t i = 0; i < controllers_.size(); ++i)
-    if (flags_[i] & kLive) controllers_[i]->SettleClocks();
+  // Every running clock catches up on the whole log. Clock by clock, each would be a chain of
+  // additions waiting on one another; taken pass by pass, the clocks add side by side, each
+  // still in pass order, so each ends on the same float.
+  SQ_ASSERT(!inPass_);  // between passes every slot has seen them all
+  settling_.clear();
+  for (size_t i = 0; i < controllers_.size(); ++i) {
+    if (!(flags_[i] & kLive)) continue;
+    AnimationController& c = *controllers_[i];
+    if (!c.clocksRunning_ || c.settledPass_ >= passes_) continue;
+    for (AnimationController::Parameter& p : c.params_)
+      if (p.value) settling_.push_back({c.settledPass_, &p.time});
+    c.settledPass_ = passes_;
+  }
+  // A clock joins once the passes reach the first one it has not added.
+  std::sort(settling_.begin(), settling_.end(),
+            [](const Settling& a, const Settling& b) { return a.from < b.from; });
+  clockTimes_.clear();
+  for (const Settling& st : settling_) clockTimes_.push_back(*st.time);
+  float* const times = clockTimes_.data();
+  size_t joined = 0;
+  for (uint64_t k = settling_.empty() ? passes_ : settling_.front().from; k < passes_; ++k) {
+    while (joined < settling_.size() && settling_[joined].from <= k) ++joined;
+    const float s = PassSeconds(k);
+    for (size_t j = 0; j < joined; ++j) times[j] += s;
+  }
+  for (size_t j = 0; j < settling_.size(); ++j) *settling_[j].time = times[j];
   firstLoggedPass_ = passes_;
   passSeconds_.clear();
 }

@@ -53,6 +53,13 @@ class AnimationSystem : public Subsystem {
   bool inPass_ = false;
   size_t cursor_ = 0;   // slot being advanced
   size_t passEnd_ = 0;  // slots attached before the pass began
+  // SettleAll's scratch: each running clock, the first pass it has yet to add, and its time.
+  struct Settling {
+    uint64_t from;
+    float* time;
+  };
+  std::vector<Settling> settling_;
+  std::vector<float> clockTimes_;
 };
 
 }  // namespace platform

@@ -44,7 +44,7 @@ bool NavAgent::SetDestination(Vec3 target) {
 void NavAgent::SetHasPath(bool on) {
   if (hasPath_ == on) return;
   hasPath_ = on;
-  if (world_) world_->paths_ += on ? 1 : -1;
+  if (world_) world_->PathChanged(*this, on);
 }
 
 void NavAgent::ResetPath() {

@@ -71,6 +71,7 @@ class NavAgent : public Component {
   uint32_t onAreaVersion_ = 0;
   bool offArea_ = false;
   size_t navIndex_ = 0;
+  size_t pathIndex_ = 0;       // in the world's list of agents with a path, while it has one
   NavWorld* world_ = nullptr;  // while registered
 };
 

@@ -51,13 +51,25 @@ void NavWorld::AddAgent(NavAgent& a) {
   a.world_ = this;
   agents_.push_back(&a);
   owners_.push_back(&a.Owner());
-  if (a.hasPath_) ++paths_;
+  if (a.hasPath_) PathChanged(a, true);
+}
+
+void NavWorld::PathChanged(NavAgent& a, bool on) {
+  if (on) {
+    a.pathIndex_ = withPath_.size();
+    withPath_.push_back(&a);
+    return;
+  }
+  NavAgent* last = withPath_.back();
+  withPath_[a.pathIndex_] = last;
+  last->pathIndex_ = a.pathIndex_;
+  withPath_.pop_back();
 }
 
 void NavWorld::RemoveAgent(NavAgent& a) {
   size_t i = a.navIndex_;
   if (i >= agents_.size() || agents_[i] != &a) return;
-  if (a.hasPath_) --paths_;
+  if (a.hasPath_) PathChanged(a, false);
   a.world_ = nullptr;
   agents_[i] = nullptr;
   owners_[i] = nullptr;
@@ -222,6 +234,29 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
   }
 }
 
+[[gnu::always_inline]] inline int NavWorld::PieceUnder(NavAgent& a, Vec3 p) {
+  // The test tries the hint first, so where it held before it holds again; where it failed
+  // with the same hint, it fails again.
+  int piece = a.onAreaVersion_ == areaVersion_ && SameBits(p, a.onAreaAt_)
+                  ? (a.offArea_ ? -1 : a.pieceHint_)
+                  : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a.pieceHint_);
+  a.onAreaAt_ = p;
+  a.onAreaVersion_ = areaVersion_;
+  a.offArea_ = piece < 0;
+  if (piece >= 0) a.pieceHint_ = piece;
+  return piece;
+}
+
+bool NavWorld::AnyCanMove() {
+  // In a level the agents with a path are often all in the air (thrown, or falling): then
+  // nobody moves or is pushed, and the step reads none of the standing crowd. Their test is
+  // the one the step would make, so the step's own finds the same answer.
+  for (NavAgent* a : withPath_)
+    if (a->IsEnabled() && a->Owner().ActiveInHierarchy() && PieceUnder(*a, a->Owner().Position()) >= 0)
+      return true;
+  return false;
+}
+
 void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   (void)realSeconds;
   // Track pieces may have been moved by code; re-reading a few outlines is cheap.
@@ -234,13 +269,13 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
   bool anyMoving = false;
   float maxRadius = 0;
   Vec2 lo, hi;
-  if (paths_ > 0) {
+  if (AnyCanMove()) {
     const size_t count = agents_.size();
     // A crowd that mostly stands (runners kept in place by other code) is mostly out of the
     // cache by now: ask for the agents and their objects a few ahead. The object is known
     // without reading the agent, so neither waits for the other. A crowd that walks was moved
     // here a step ago and is still at hand.
-    const bool standing = paths_ * 2 < count;
+    const bool standing = withPath_.size() * 2 < count;
     for (size_t k = 0; k < count; ++k) {
       if (standing && k + kAhead < count && agents_[k + kAhead]) {
         // From its start to the on-area copy: what the step reads of an agent without a path.
@@ -255,33 +290,26 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       const SceneObject& owner = *owners_[k];
       if (!owner.ActiveInHierarchy()) continue;
       Vec3 p = owner.Position();
-      // The test tries the hint first, so where it held before it holds again; where it failed
-      // with the same hint, it fails again.
-      int piece = a->onAreaVersion_ == areaVersion_ && SameBits(p, a->onAreaAt_)
-                      ? (a->offArea_ ? -1 : a->pieceHint_)
-                      : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a->pieceHint_);
-      a->onAreaAt_ = p;
-      a->onAreaVersion_ = areaVersion_;
-      a->offArea_ = piece < 0;
+      int piece = PieceUnder(*a, p);
       if (piece < 0) {
         // Off the area (carried or thrown away by other code): it waits, keeping its path.
         a->velocity_ = {};
         continue;
       }
-      a->pieceHint_ = piece;
       Vec2 flat{p.x, p.z};
       Vec2 moved = flat;
       float step = std::max(0.0f, a->speed) * dt;
       float goalDistance = 0;
+      // The last stretch, which most walking agents are on, is walked in the pass below: its
+      // square root and division then overlap from agent to agent instead of waiting inside
+      // this loop's branches.
+      const bool walk = a->hasPath_ && a->corners_.size() == 1;
       if (a->hasPath_) {
         anyMoving = true;
-        Vec2 g = a->Goal() - flat;
-        goalDistance = Length2(g);
-        // With one corner left, the distance to it was just taken.
-        if (a->corners_.size() == 1)
-          WalkToGoal(*a, moved, g, goalDistance, step);
-        else
+        if (!walk) {
+          goalDistance = Length2(a->Goal() - flat);
           Advance(*a, moved, step);
+        }
       }
       // Field by field: a whole-struct copy would read back the bytes just written piecemeal
       // before they reached the cache, which stalls.
@@ -292,6 +320,7 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.weight = a->hasPath_ ? 1.0f : 0.0f;
       l.step = step;
       l.goalDistance = goalDistance;
+      l.stop = a->stoppingDistance;
       l.start = flat;
       l.piece = piece;
       l.destination = a->Goal();
@@ -299,12 +328,39 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
       l.oneCorner = a->corners_.size() == 1;
       l.arrived = a->arrived_;
       l.still = !a->hasPath_ && SameBits(a->velocity_, Vec3{});
-      // The bounds and the widest radius, which the grid is laid out from, taken in passing.
-      if (pos_.empty()) lo = hi = moved;
+      l.walk = walk;
+      pos_.push_back(moved);
+    }
+    for (size_t i = 0; i < live_.size(); ++i) {
+      Live& l = live_[i];
+      Vec2 moved = pos_[i];
+      if (l.walk) {
+        // WalkToGoal's steps, with the same operations, and the arrival noted on the copy.
+        const Vec2 g = l.destination - l.start;
+        const float dist = Length2(g);
+        l.goalDistance = dist;
+        const float left = dist - l.stop;
+        bool arrive = left <= kArrive;
+        if (!arrive && l.step > 0) {
+          const float move = std::min(l.step, left);
+          moved = moved + g * (move / dist);
+          arrive = move >= left - kArrive;
+          pos_[i] = moved;
+        }
+        if (arrive) {
+          NavAgent& a = *l.agent;
+          a.Arrive();
+          l.weight = 0;
+          l.hasPath = l.oneCorner = false;
+          l.arrived = true;
+          l.still = SameBits(a.velocity_, Vec3{});
+        }
+      }
+      // The bounds and the widest radius, which the grid is laid out from.
+      if (i == 0) lo = hi = moved;
       maxRadius = std::max(maxRadius, l.radius);
       lo = {std::min(lo.x, moved.x), std::min(lo.y, moved.y)};
       hi = {std::max(hi.x, moved.x), std::max(hi.y, moved.y)};
-      pos_.push_back(moved);
     }
   }
   if (!anyMoving) {
@@ -426,8 +482,9 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   cellOf_.resize(n);
   colOf_.resize(n);
   weights_.resize(n);
-  cellStart_.assign(cells + 1, 0);
-  moversBefore_.assign(cells + 1, 0);
+  // Each cell's count of agents and, above bit 32, of movers: one sum gives both.
+  constexpr uint64_t kMover = uint64_t{1} << 32;
+  counts_.assign(cells + 1, 0);
   sorted_.resize(n);
   runs_.resize(n);
   for (size_t i = 0; i < n; ++i) {
@@ -436,20 +493,22 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     uint32_t c = static_cast<uint32_t>(cz * cols + cx);
     cellOf_[i] = c;
     colOf_[i] = static_cast<uint32_t>(cx);
-    ++cellStart_[c + 1];
-    moversBefore_[c + 1] += live_[i].weight > 0 ? 1 : 0;
-    weights_[i] = live_[i].weight;
+    const float weight = live_[i].weight;
+    counts_[c + 1] += weight > 0 ? kMover + 1 : 1;
+    weights_[i] = weight;
   }
-  // The sums are carried in registers: read back from the arrays, each cell would wait for
+  // The sums are carried in a register: read back from the array, each cell would wait for
   // the store of the one before.
-  uint32_t agentsSoFar = 0, moversSoFar = 0;
+  cursor_.resize(cells);
+  uint64_t soFar = 0;
   for (size_t c = 1; c <= cells; ++c) {
-    agentsSoFar += cellStart_[c];
-    moversSoFar += moversBefore_[c];
-    cellStart_[c] = agentsSoFar;
-    moversBefore_[c] = moversSoFar;
+    soFar += counts_[c];
+    counts_[c] = soFar;
+    cursor_[c - 1] = static_cast<uint32_t>(counts_[c - 1]);
   }
-  cursor_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  const uint64_t* const before = counts_.data();
+  auto start = [before](uint32_t c) { return static_cast<uint32_t>(before[c]); };
+  auto movers = [before](uint32_t c) { return before[c] >> 32; };
   // Each agent meets the agents after it in its own cell, then those of the cell to its right,
   // then those of the three cells below it: two runs of the sorted list, since the later ones
   // of its cell are followed by the right cell's and the three below lie next to each other.
@@ -458,6 +517,7 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // depend on. An agent holding its place among others that do too has no run: agents that
   // do not move do not push each other.
   const auto ucols = static_cast<uint32_t>(cols);
+  size_t candidates = 0;
   for (size_t i = 0; i < n; ++i) {
     const Live& l = live_[i];
     const uint32_t c = cellOf_[i], cx = colOf_[i];
@@ -469,16 +529,22 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
       belowFirst = c + ucols - (cx > 0 ? 1 : 0);
       belowEnd = c + ucols + (cx + 1 < ucols ? 2 : 1);
     }
-    const bool still = !(l.weight > 0) && moversBefore_[sideEnd] == moversBefore_[c] &&
-                       moversBefore_[belowEnd] == moversBefore_[belowFirst];
-    if (still)
+    const bool still =
+        !(l.weight > 0) && movers(sideEnd) == movers(c) && movers(belowEnd) == movers(belowFirst);
+    if (still) {
       runs_[slot] = {slot + 1, 0, 0};
-    else
-      runs_[slot] = {cellStart_[sideEnd], cellStart_[belowFirst], cellStart_[belowEnd]};
+    } else {
+      const Runs r{start(sideEnd), start(belowFirst), start(belowEnd)};
+      runs_[slot] = r;
+      candidates += (r.sideEnd - (slot + 1)) + (r.belowEnd - r.belowFirst);
+    }
   }
 
   // Candidates are written unconditionally and kept by advancing the count: whether a pair is
   // close is a coin toss the branch predictor loses.
+  if (pairs_.size() < candidates) pairs_.resize(candidates);
+  Pair* const out = pairs_.data();
+  const Sorted* const sorted = sorted_.data();
   size_t count = 0;
   const float vertical = verticalTolerance_;
   auto consider = [&](const Sorted& a, const Sorted& b) {
@@ -488,17 +554,14 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     Vec2 d = b.p - a.p;
     bool keep =
         !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
-    pairs_[count] = {a.index, b.index, want};
+    out[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
   for (uint32_t s = 0; s < n; ++s) {
     const Runs r = runs_[s];
-    const uint32_t total = (r.sideEnd - (s + 1)) + (r.belowEnd - r.belowFirst);
-    if (total == 0) continue;
-    if (pairs_.size() < count + total) pairs_.resize(std::max(pairs_.size() * 2, count + total));
-    const Sorted& a = sorted_[s];
-    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted_[m]);
-    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted_[m]);
+    const Sorted& a = sorted[s];
+    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
+    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
   }
   pairCount_ = count;
   passes_.Run(Pairs(), weights_, pos_, kSeparationPasses);

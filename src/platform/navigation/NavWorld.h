@@ -67,6 +67,8 @@ class NavWorld : public Subsystem {
   void AddPiece(Walkable& w);
   void RemovePiece(Walkable& w);
   void MarkDirty() { dirty_ = true; }
+  // True when an agent with a path is switched on, its object active and on the area.
+  bool AnyCanMove();
   bool Plan(NavAgent& agent, Vec3 target, std::string* why);
   bool AgentOnArea(const NavAgent& agent);
 
@@ -86,7 +88,12 @@ class NavWorld : public Subsystem {
   std::vector<NavAgent*> agents_;
   std::vector<SceneObject*> owners_;  // each agent's object, which never changes; null in a hole
   size_t holes_ = 0;
-  size_t paths_ = 0;  // registered agents with a path
+  // The registered agents with a path, in no order: a step that none of them can move in
+  // reads no other agent.
+  std::vector<NavAgent*> withPath_;
+  void PathChanged(NavAgent& a, bool on);
+  // The piece under p for the step, through the agent's on-area copy, which it keeps up.
+  int PieceUnder(NavAgent& a, Vec3 p);
   // False once every velocity is known to be zero, so a step nobody moves in touches no agent.
   bool velocitiesSet_ = false;
   std::vector<Walkable*> pieces_;
@@ -106,6 +113,7 @@ class NavWorld : public Subsystem {
     float weight;        // 1 for an agent with a path; 0 holds its place and only pushes others
     float step;          // distance it may move this step
     float goalDistance;  // straight distance to its destination before moving
+    float stop;          // its stopping distance
     Vec2 start;
     int piece;
     // What arrivals by contact read, copied after the agent's own move so the pair loop does
@@ -113,6 +121,7 @@ class NavWorld : public Subsystem {
     Vec2 destination;  // xz, also the last corner
     bool hasPath, oneCorner, arrived;
     bool still;  // without a path, and its velocity already exactly zero
+    bool walk;   // on the last stretch: moved after the gather
   };
   std::vector<Live> live_;
   std::vector<Vec2> pos_;
@@ -128,7 +137,8 @@ class NavWorld : public Subsystem {
   struct Runs {
     uint32_t sideEnd, belowFirst, belowEnd;
   };
-  std::vector<uint32_t> cellOf_, colOf_, cellStart_, moversBefore_, cursor_;
+  std::vector<uint32_t> cellOf_, colOf_, cursor_;
+  std::vector<uint64_t> counts_;  // per cell, agents (low half) and movers (high) before it
   std::vector<Sorted> sorted_;
   std::vector<Runs> runs_;      // by slot in sorted_
   std::vector<float> weights_;  // each agent's, in step order

@@ -49,16 +49,22 @@ void SeparationPasses::Schedule(std::span<const Pair> pairs, std::span<const flo
       q.want[l] = q.shareI[l] = q.shareJ[l] = 0;
     }
   }
+  // Everything a pair needs is read before its stores into the quads: the compiler cannot
+  // tell those stores apart from the pair, the weights or the lists, and would read them again.
+  uint32_t* const start = waveStart_.data();
+  const uint32_t* const waveOf = waveOf_.data();
+  Quad* const quads = quads_.data();
+  const float* const weight = weights.data();
   for (size_t k = 0; k < pairs.size(); ++k) {
-    const Pair& pr = pairs[k];
-    const uint32_t slot = waveStart_[waveOf_[k]]++;
-    Quad& q = quads_[slot / 4];
+    const Pair pr = pairs[k];
+    const float wi = weight[pr.i], wj = weight[pr.j];
+    const uint32_t slot = start[waveOf[k]]++;
+    Quad& q = quads[slot / 4];
     const uint32_t l = slot % 4;
     q.i[l] = pr.i;
     q.j[l] = pr.j;
     q.want[l] = pr.want;
     // Weights are 0 or 1, so each share w / (wi + wj) is the weight, or a half.
-    const float wi = weights[pr.i], wj = weights[pr.j];
     const float half = wi + wj > 1 ? 0.5f : 1.0f;
     q.shareI[l] = wi * half;
     q.shareJ[l] = wj * half;
@@ -101,16 +107,23 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
 #endif
   for (int pass = 0; pass < passes; ++pass) {
     bool pushed = false;
+#if defined(__SSE2__)
+    // Whether anyone pushed is gathered lane by lane and looked at once, after the pass.
+    __m128 anyPush = _mm_setzero_ps();
+#endif
     for (const Quad& q : quads_) {
 #if defined(__SSE2__)
       // The same operations in the same order as Push, one lane per pair.
       const uint32_t qi[4] = {q.i[0], q.i[1], q.i[2], q.i[3]};
       const uint32_t qj[4] = {q.j[0], q.j[1], q.j[2], q.j[3]};
+      // Four independent loads joined by shuffles: a load into half a register would wait
+      // for the other half, which puts two loads after each other on the chain of waves.
       auto load = [pos](const uint32_t* idx, __m128& x, __m128& y) {
-        __m128 a = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(pos + idx[0]));
-        a = _mm_loadh_pi(a, reinterpret_cast<const __m64*>(pos + idx[1]));
-        __m128 b = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(pos + idx[2]));
-        b = _mm_loadh_pi(b, reinterpret_cast<const __m64*>(pos + idx[3]));
+        auto point = [pos](uint32_t at) {
+          return _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pos + at)));
+        };
+        const __m128 a = _mm_castpd_ps(_mm_unpacklo_pd(point(idx[0]), point(idx[1])));
+        const __m128 b = _mm_castpd_ps(_mm_unpacklo_pd(point(idx[2]), point(idx[3])));
         x = _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
         y = _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1));
       };
@@ -123,7 +136,7 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
       const __m128 push = _mm_cmpnge_ps(d2, _mm_mul_ps(want, want));
       // A quad that pushes nobody goes through as one that does, its lanes moving by exact
       // zeros: which quads push is too irregular to branch on.
-      pushed |= _mm_movemask_ps(push) != 0;
+      anyPush = _mm_or_ps(anyPush, push);
       const __m128 dist = _mm_sqrt_ps(d2);
       if (_mm_movemask_ps(_mm_and_ps(push, _mm_cmplt_ps(dist, _mm_set1_ps(1e-6f)))) != 0) {
         // Two agents on one spot: rare, and their direction is worked out one by one.
@@ -156,6 +169,9 @@ void SeparationPasses::Run(std::span<const Pair> pairs, std::span<const float> w
         if (Push(points, q.i[l], q.j[l], q.want[l], q.shareI[l], q.shareJ[l])) pushed = true;
 #endif
     }
+#if defined(__SSE2__)
+    pushed = _mm_movemask_ps(anyPush) != 0;
+#endif
     if (!pushed) break;
   }
   points.resize(n);

@@ -44,7 +44,7 @@ class WalkableArea {
 
   // Index of a piece that holds p within `tolerance` horizontally and `vertical` in height,
   // trying `hint` first; -1 when none.
-  int PieceAt(Vec3 p, float tolerance, float vertical, int hint = -1) const {
+  [[gnu::always_inline]] int PieceAt(Vec3 p, float tolerance, float vertical, int hint = -1) const {
     // Most asks are for a point well inside the piece it was on last time: settled here,
     // inline, with the same comparisons the full test makes first.
     if (hint >= 0 && static_cast<size_t>(hint) < pieces_.size() &&
@@ -72,7 +72,7 @@ class WalkableArea {
   static void MarkBox(Piece& piece);
   // True when p is finite, within the vertical and bounds tests, and inside every edge: the
   // case where the full test holds at distance 0. False says nothing.
-  static bool InsideOf(const Piece& piece, Vec3 p, float tolerance, float vertical) {
+  [[gnu::always_inline]] static bool InsideOf(const Piece& piece, Vec3 p, float tolerance, float vertical) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
     if (std::fabs(p.y - piece.height) > vertical) return false;
     const Vec2 q{p.x, p.z};

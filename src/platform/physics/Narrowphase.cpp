@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -151,7 +155,7 @@ struct SegmentInBox {
   float p[3], d[3], h[3];
 };
 
-SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
+[[gnu::always_inline]] inline SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
   Vec3 rel = p0 - box.center, dir = p1 - p0;
   return {{Dot(rel, box.axis[0]), Dot(rel, box.axis[1]), Dot(rel, box.axis[2])},
           {Dot(dir, box.axis[0]), Dot(dir, box.axis[1]), Dot(dir, box.axis[2])},
@@ -162,6 +166,43 @@ SegmentInBox InBoxFrame(Vec3 p0, Vec3 p1, const WorldShape& box) {
 // move anything. The piece of the segment around its middle then lies inside the box, so the
 // minimum below finds a piece with nothing outside on any axis and returns exactly 0: the
 // answer is known without working the pieces out.
+#if defined(__SSE2__)
+// The segment in the box's frame with the three axes side by side (the fourth lane unused):
+// per lane the same operations in the same order as InBoxFrame and MiddleDeepInside, so the
+// same answers.
+struct SegmentInBoxWide {
+  __m128 p, d, h;
+};
+
+[[gnu::always_inline]] inline SegmentInBoxWide InBoxFrameWide(Vec3 p0, Vec3 p1, const WorldShape& box) {
+  const Vec3 rel = p0 - box.center, dir = p1 - p0;
+  const __m128 ax = _mm_setr_ps(box.axis[0].x, box.axis[1].x, box.axis[2].x, 0.0f);
+  const __m128 ay = _mm_setr_ps(box.axis[0].y, box.axis[1].y, box.axis[2].y, 0.0f);
+  const __m128 az = _mm_setr_ps(box.axis[0].z, box.axis[1].z, box.axis[2].z, 0.0f);
+  auto dots = [&](Vec3 v) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(v.x), ax), _mm_mul_ps(_mm_set1_ps(v.y), ay)),
+                      _mm_mul_ps(_mm_set1_ps(v.z), az));
+  };
+  return {dots(rel), dots(dir), _mm_setr_ps(box.half.x, box.half.y, box.half.z, 0.0f)};
+}
+
+bool MiddleDeepInside(const SegmentInBoxWide& s) {
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  const __m128 x = _mm_add_ps(s.p, _mm_mul_ps(s.d, _mm_set1_ps(0.5f)));
+  const __m128 spread = _mm_add_ps(_mm_add_ps(_mm_andnot_ps(sign, s.p), _mm_andnot_ps(sign, s.d)), s.h);
+  const __m128 margin = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1e-4f), spread), _mm_set1_ps(1e-12f));
+  const __m128 inside = _mm_cmple_ps(_mm_andnot_ps(sign, x), _mm_sub_ps(s.h, margin));
+  return (_mm_movemask_ps(inside) & 7) == 7;
+}
+
+SegmentInBox Narrowed(const SegmentInBoxWide& w) {
+  float p[4], d[4], h[4];
+  _mm_storeu_ps(p, w.p);
+  _mm_storeu_ps(d, w.d);
+  _mm_storeu_ps(h, w.h);
+  return {{p[0], p[1], p[2]}, {d[0], d[1], d[2]}, {h[0], h[1], h[2]}};
+}
+#else
 bool MiddleDeepInside(const SegmentInBox& s) {
   for (int i = 0; i < 3; ++i) {
     const float x = s.p[i] + s.d[i] * 0.5f;
@@ -171,6 +212,7 @@ bool MiddleDeepInside(const SegmentInBox& s) {
   }
   return true;
 }
+#endif
 
 float DistSqInBox(const SegmentInBox& s, float* tOut) {
   // In the box frame the squared distance along the segment is a convex piecewise quadratic
@@ -241,8 +283,13 @@ bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
   Vec3 c0, c1;
   CapsuleEnds(cap, &c0, &c1);
   // A runner standing in a wall mostly has its middle well inside it.
+#if defined(__SSE2__)
+  const SegmentInBoxWide w = InBoxFrameWide(c0, c1, box);
+  const float distSq = MiddleDeepInside(w) ? 0.0f : DistSqInBox(Narrowed(w), nullptr);
+#else
   const SegmentInBox s = InBoxFrame(c0, c1, box);
   const float distSq = MiddleDeepInside(s) ? 0.0f : DistSqInBox(s, nullptr);
+#endif
   return distSq <= cap.radius * cap.radius;
 }
 

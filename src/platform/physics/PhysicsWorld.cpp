@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -638,24 +643,40 @@ size_t PhysicsWorld::RefreshAlong() {
   return live;
 }
 
+namespace {
+
+// A float's bits as an unsigned number in the float's order; -0 is taken as +0, which the
+// comparison finds equal to it.
+inline uint32_t OrderedBits(float f) {
+  f += 0.0f;
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+}  // namespace
+
 void PhysicsWorld::SortAndSplit() {
   // Last step's order stays nearly sorted while things move a little: insertion sort is
   // close to linear then. A new axis starts from scratch.
-  auto less = [](const SweepEntry& a, const SweepEntry& b) {
-    return a.lo < b.lo || (a.lo == b.lo && a.slot < b.slot);
-  };
-  // Gathered by index into room for every slot (only the first `n` entries are this step's),
+  // What is sorted is one number per entry: the interval's start in its order above the slot,
+  // which breaks ties. It compares as (lo, slot) does, in one integer comparison, and moves
+  // an eighth of what an entry would; the entries are gathered from keys_ once in order.
+  // Gathered by index into room for every slot (only the first `n` are this step's),
   // counting on the way what the sort and the split need: the entries out of order, and the
   // size of each list.
   // Entries of one list mostly come in long runs (a squad's runners): counted per run, in a
   // register, not through memory per entry.
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
+  uint64_t* const sorted = sorted_.data();
   size_t listed = 0, descents = 0;
   size_t counts[2 * kLayerCount] = {};
   uint32_t runList = 0;
   size_t run = 0;
+  uint64_t previous = 0;
   auto take = [&](const SweepEntry& k) {
-    sorted_[listed] = k;
+    const uint64_t key = (uint64_t{OrderedBits(k.lo)} << 32) | k.slot;
+    sorted[listed] = key;
     const uint32_t list = ListOf(k);
     if (list != runList) {
       counts[runList] += run;
@@ -663,10 +684,8 @@ void PhysicsWorld::SortAndSplit() {
       run = 0;
     }
     ++run;
-    if (listed > 0) {
-      const SweepEntry& p = sorted_[listed - 1];
-      descents += (k.lo < p.lo) | ((k.lo == p.lo) & (k.slot < p.slot));  // less(k, p)
-    }
+    descents += listed > 0 && key < previous;
+    previous = key;
     ++listed;
   };
   for (uint32_t slot : order_) {
@@ -684,9 +703,10 @@ void PhysicsWorld::SortAndSplit() {
       }
   counts[runList] += run;
   const size_t n = listed;
-  const auto first = sorted_.begin(), last = sorted_.begin() + static_cast<std::ptrdiff_t>(n);
+  uint64_t* const first = sorted;
+  uint64_t* const last = sorted + n;
   if (axisChanged_) {
-    std::sort(first, last, less);
+    std::sort(first, last);
     axisChanged_ = false;
   } else {
     // A squad turning round reverses its order along the axis: insertion sort would then be
@@ -695,17 +715,17 @@ void PhysicsWorld::SortAndSplit() {
     if (descents > n / 2) std::reverse(first, last);
     size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
     for (size_t i = 1; i < n; ++i) {
-      if (!less(sorted_[i], sorted_[i - 1])) continue;
-      SweepEntry e = sorted_[i];
+      if (sorted[i] >= sorted[i - 1]) continue;
+      const uint64_t e = sorted[i];
       size_t j = i;
-      while (j > 0 && less(e, sorted_[j - 1])) {
-        sorted_[j] = sorted_[j - 1];
+      while (j > 0 && e < sorted[j - 1]) {
+        sorted[j] = sorted[j - 1];
         --j;
       }
-      sorted_[j] = e;
+      sorted[j] = e;
       size_t moved = i - j;
       if (moved > budget) {
-        std::sort(first, last, less);
+        std::sort(first, last);
         break;
       }
       budget -= moved;
@@ -724,17 +744,28 @@ void PhysicsWorld::SortAndSplit() {
   order_.resize(n);
   runList = 0;
   SweepEntry* to = fill[0];
+  // Each list's longest interval along the axis, for the sweep to pass over what ends early.
+  double longest[2 * kLayerCount] = {};
+  double runLongest = 0;
   for (size_t k = 0; k < n; ++k) {
-    const SweepEntry& e = sorted_[k];
-    order_[k] = e.slot;
+    const uint32_t slot = static_cast<uint32_t>(sorted[k]);
+    const SweepEntry& e = keys_[slot];
+    order_[k] = slot;
     const uint32_t list = ListOf(e);
     if (list != runList) {
       fill[runList] = to;
+      longest[runList] = runLongest;
       runList = list;
       to = fill[list];
+      runLongest = longest[list];
     }
     *to++ = e;
+    const double length = static_cast<double>(e.hi) - static_cast<double>(e.lo);
+    if (length > runLongest) runLongest = length;
   }
+  longest[runList] = runLongest;
+  // Past a whole rounding of any of them, and never below zero.
+  for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = longest[l] * (1 + 1e-6);
   if (step_ % kAxisEvery == 0) ChooseAxis();
 }
 
@@ -810,13 +841,42 @@ void PhysicsWorld::ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_
   if (hits_.size() < count) hits_.resize(count);
   uint32_t* hits = hits_.data();
   size_t n = 0;
+#if defined(__SSE2__)
+  // The six comparisons as two of four lanes: a <= b is -b <= -a, so the lanes that compare
+  // the other way take both sides negated (exact, and false with a NaN as the plain one is).
+  static_assert(offsetof(SweepEntry, hi) == offsetof(SweepEntry, lo) + 4 &&
+                offsetof(SweepEntry, crossHi) == offsetof(SweepEntry, crossLo) + 8);
+  const __m128 flipAlong = _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f);
+  const __m128 flipAcross = _mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f);
+  const __m128 bound = _mm_setr_ps(a.hi, -a.lo, 0.0f, 0.0f);
+  const __m128 boundAcross = _mm_setr_ps(a.crossHi[0], a.crossHi[1], -a.crossLo[0], -a.crossLo[1]);
+  for (size_t k = 0; k < count; ++k) {
+    const SweepEntry& b = run[k];
+    const __m128 along = _mm_xor_ps(_mm_loadu_ps(&b.lo), flipAlong);  // b.lo, -b.hi, (slot, flags)
+    const __m128 across = _mm_xor_ps(_mm_loadu_ps(b.crossLo), flipAcross);
+    const int met = (_mm_movemask_ps(_mm_cmple_ps(along, bound)) & 3) |
+                    (_mm_movemask_ps(_mm_cmple_ps(across, boundAcross)) << 2);
+    hits[n] = static_cast<uint32_t>(k);
+    n += met == 0x3f;
+  }
+#else
   for (size_t k = 0; k < count; ++k) {
     const SweepEntry& b = run[k];
     hits[n] = static_cast<uint32_t>(k);
     n += (a.lo <= b.hi) & (b.lo <= a.hi) & (a.crossLo[0] <= b.crossHi[0]) & (b.crossLo[0] <= a.crossHi[0]) &
          (a.crossLo[1] <= b.crossHi[1]) & (b.crossLo[1] <= a.crossHi[1]);
   }
-  for (size_t h = 0; h < n; ++h) Narrow(a, run[hits[h]]);
+#endif
+  // The shapes lie in the large slots: ask for them a few tests ahead.
+  constexpr size_t kShapesAhead = 4;
+  for (size_t h = 0; h < n; ++h) {
+    if (h + kShapesAhead < n) {
+      const char* ahead = reinterpret_cast<const char*>(&slots_[run[hits[h + kShapesAhead]].slot].shape);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(WorldShape) - 1);
+    }
+    Narrow(a, run[hits[h]]);
+  }
 }
 
 void PhysicsWorld::Narrow(const SweepEntry& a, const SweepEntry& b) {
@@ -834,16 +894,61 @@ void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
   }
 }
 
-void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b) {
-  // Two sorted lists swept together: each pair whose intervals overlap meets once.
+namespace {
+
+// Whether an entry of a list whose intervals are no longer than `reach` surely ends before `x`.
+template <class Entry>
+inline bool EndsBefore(const Entry& e, double reach, float x) {
+  return static_cast<double>(e.lo) + reach < static_cast<double>(x);
+}
+
+}  // namespace
+
+size_t PhysicsWorld::PastEnded(const std::vector<SweepEntry>& a, size_t i, double reach, float x) {
+  // a[i] ends before x; so does every entry up to the first that may not (they start in
+  // order). Found by doubling steps, then halving: a squad walked past a few still volumes
+  // far apart costs a few looks per volume, not one per runner.
+  size_t good = i, step = 1;
+  size_t bad = a.size();
+  while (good + step < a.size()) {
+    if (!EndsBefore(a[good + step], reach, x)) {
+      bad = good + step;
+      break;
+    }
+    good += step;
+    step *= 2;
+  }
+  while (bad - good > 1) {
+    const size_t mid = good + (bad - good) / 2;
+    if (EndsBefore(a[mid], reach, x))
+      good = mid;
+    else
+      bad = mid;
+  }
+  return bad;
+}
+
+void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, double reachA,
+                             const std::vector<SweepEntry>& b, double reachB) {
+  // Two sorted lists swept together: each pair whose intervals overlap meets once. An entry
+  // that ends before the other list's next one starts meets nothing: such entries are passed
+  // over together, not one at a time, found by the longest interval of their list.
   size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
     if (a[i].lo <= b[j].lo) {
+      if (EndsBefore(a[i], reachA, b[j].lo)) {
+        i = PastEnded(a, i, reachA, b[j].lo);
+        continue;
+      }
       size_t end = j;
       while (end < b.size() && b[end].lo <= a[i].hi) ++end;
       if (end > j) ConsiderRun(a[i], b.data() + j, end - j);
       ++i;
     } else {
+      if (EndsBefore(b[j], reachB, a[i].lo)) {
+        j = PastEnded(b, j, reachB, a[i].lo);
+        continue;
+      }
       size_t end = i;
       while (end < a.size() && a[end].lo <= b[j].hi) ++end;
       if (end > i) ConsiderRun(b[j], a.data() + i, end - i);
@@ -858,13 +963,15 @@ void PhysicsWorld::FindPairs() {
     if (!((layersPresent_ >> la) & 1u)) continue;
     if (LayersCollide(la, la)) {
       SweepSelf(moving_[la]);
-      SweepBoth(moving_[la], still_[la]);
+      SweepBoth(moving_[la], reach_[ListOf(la, false)], still_[la], reach_[ListOf(la, true)]);
     }
     for (int lb = la + 1; lb < kLayerCount; ++lb) {
       if (!((layersPresent_ >> lb) & 1u) || !LayersCollide(la, lb)) continue;
-      SweepBoth(moving_[la], moving_[lb]);
-      SweepBoth(moving_[la], still_[lb]);
-      SweepBoth(still_[la], moving_[lb]);
+      const double movingA = reach_[ListOf(la, false)], stillA = reach_[ListOf(la, true)];
+      const double movingB = reach_[ListOf(lb, false)], stillB = reach_[ListOf(lb, true)];
+      SweepBoth(moving_[la], movingA, moving_[lb], movingB);
+      SweepBoth(moving_[la], movingA, still_[lb], stillB);
+      SweepBoth(still_[la], stillA, moving_[lb], movingB);
     }
   }
 }
@@ -879,19 +986,55 @@ bool PhysicsWorld::LiveThisStep(const Contact& c) const {
   return switchedOff_.empty() || (!slots_[c.slotLo].switchedOff && !slots_[c.slotHi].switchedOff);
 }
 
+void PhysicsWorld::SortByKey(std::vector<Contact>& v, std::vector<Contact>& spare) {
+  // Hundreds of contacts a step, in the sweep's order: a comparison sort spends most of its
+  // time on branches it cannot predict. Keys are unique, so a radix sort gives the same order.
+  // It sorts a byte at a time, least significant first, and skips the bytes every key shares
+  // (serials are far below 2^32: most of each half is zero).
+  const size_t n = v.size();
+  if (n < 64) {
+    std::sort(v.begin(), v.end(), [](const Contact& a, const Contact& b) { return a.key < b.key; });
+    return;
+  }
+  uint64_t any = 0, all = ~uint64_t{0};
+  for (const Contact& c : v) {
+    any |= c.key;
+    all &= c.key;
+  }
+  const uint64_t differ = any ^ all;
+  if (spare.size() < n) spare.resize(n);
+  Contact* from = v.data();
+  Contact* to = spare.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differ >> shift) & 0xffu) == 0) continue;
+    size_t start[256] = {};
+    for (size_t k = 0; k < n; ++k) ++start[(from[k].key >> shift) & 0xffu];
+    size_t at = 0;
+    for (size_t& s : start) {
+      const size_t c = s;
+      s = at;
+      at += c;
+    }
+    for (size_t k = 0; k < n; ++k) to[start[(from[k].key >> shift) & 0xffu]++] = from[k];
+    std::swap(from, to);
+  }
+  if (from != v.data()) std::copy(from, from + n, v.data());
+}
+
 void PhysicsWorld::DiffContacts() {
   // Pairs of two static volumes were not tested: they keep last step's answer. They come in
   // key order already; only the tested ones need sorting before the two are merged.
   auto byKey = [](const Contact& a, const Contact& b) { return a.key < b.key; };
-  std::sort(found_.begin(), found_.end(), byKey);
+  SortByKey(found_, sortSpare_);
   const auto tested = static_cast<std::ptrdiff_t>(found_.size());
   // A pair that holds and is live this step has both entries written by this refresh.
   for (const Contact& c : contacts_)
     if (keys_[c.slotLo].isStatic && keys_[c.slotHi].isStatic && LiveThisStep(c)) found_.push_back(c);
   std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
-  // Room for every event there can be, written by index.
-  events_.resize(contacts_.size() + found_.size());
+  // Room for every event there can be, written by index; the room is kept from step to step,
+  // so it is not cleared again each time.
+  if (events_.size() < contacts_.size() + found_.size()) events_.resize(contacts_.size() + found_.size());
   size_t events = 0;
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
@@ -910,13 +1053,14 @@ void PhysicsWorld::DiffContacts() {
       ++j;
     }
   }
-  events_.resize(events);
+  eventCount_ = events;
   contacts_.swap(found_);
   stats_.contacts = static_cast<int>(contacts_.size());
 }
 
 void PhysicsWorld::ResolveBodies() {
-  for (Event& e : events_) {
+  for (size_t k = 0; k < eventCount_; ++k) {
+    Event& e = events_[k];
     if (e.kind == EventKind::Exit) continue;
     VolumeSlot& a = slots_[e.c.slotLo];
     VolumeSlot& b = slots_[e.c.slotHi];
@@ -957,7 +1101,9 @@ void PhysicsWorld::Report() {
   // volume goes or is switched off, every pair is as live as the refresh found it, and the
   // checks (a few scattered loads each) are skipped.
   const uint64_t quiet = volumesGone_;
-  for (size_t i = 0; i < events_.size(); ++i) {
+  const size_t count = eventCount_;
+  eventCount_ = 0;
+  for (size_t i = 0; i < count; ++i) {
     Event e = events_[i];
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
@@ -997,7 +1143,6 @@ void PhysicsWorld::Report() {
         break;
     }
   }
-  events_.clear();
 }
 
 void PhysicsWorld::Step2D() {

@@ -212,9 +212,15 @@ class PhysicsWorld : public Subsystem {
   void ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_t count);
   void Narrow(const SweepEntry& a, const SweepEntry& b);
   void SweepSelf(const std::vector<SweepEntry>& a);
-  void SweepBoth(const std::vector<SweepEntry>& a, const std::vector<SweepEntry>& b);
+  // Each list with the longest of its intervals along the axis (rounding included).
+  void SweepBoth(const std::vector<SweepEntry>& a, double reachA, const std::vector<SweepEntry>& b,
+                 double reachB);
+  // From a[i], which ends before x: the first entry that may not.
+  static size_t PastEnded(const std::vector<SweepEntry>& a, size_t i, double reach, float x);
   // StillLive, from what this step's refresh found (no callback has run since).
   bool LiveThisStep(const Contact& c) const;
+  // Sorts contacts by key, the order the diff merges in; `spare` is room it may use.
+  static void SortByKey(std::vector<Contact>& v, std::vector<Contact>& spare);
   void DiffContacts();
   void ResolveBodies();
   void Report();
@@ -254,19 +260,22 @@ class PhysicsWorld : public Subsystem {
   std::vector<uint8_t> listed_;    // by slot: the slot number is in order_
   std::vector<uint32_t> order_;    // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
-  std::vector<SweepEntry> sorted_;
-  std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
+  std::vector<uint64_t> sorted_;  // the sort's numbers: the start's order above the slot
+  std::vector<uint32_t> hits_;    // of one run, those whose boxes overlap
   // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
   // Two still ones are never swept against each other: their contact stands as it was.
   std::vector<SweepEntry> moving_[kLayerCount];
   std::vector<SweepEntry> still_[kLayerCount];
   uint32_t layersPresent_ = 0;
+  double reach_[2 * kLayerCount] = {};  // by list (ListOf): its longest interval, a little more
 
   // Counts volumes removed or switched off: while it holds, what the refresh found live is.
   uint64_t volumesGone_ = 0;
   std::vector<Contact> contacts_;  // last step's set, sorted by key
   std::vector<Contact> found_;
-  std::vector<Event> events_;
+  std::vector<Contact> sortSpare_;
+  std::vector<Event> events_;  // room for the events; the first eventCount_ are this step's
+  size_t eventCount_ = 0;
   StepStats stats_;
 
   std::vector<Slot2D> slots2D_;

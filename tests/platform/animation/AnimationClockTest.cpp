@@ -227,4 +227,42 @@ TEST(AnimationClock, ControllersLeftAfterManyAreDestroyedKeepTheirOrderClocksAnd
   EXPECT_EQ(kept.back()->TimeInState("isRunning"), Ticked(4));
 }
 
+TEST(AnimationClock, ManyUnreadClocksStartedAtDifferentFramesAllCatchUpWhenTheLogIsDropped) {
+  // Nothing reads these clocks until the pass log has been dropped twice, so they are settled
+  // all together: each from the frame it started, or came back on, adding the frames in order.
+  Runtime rt;
+  struct Clock {
+    AnimationController* c;
+    const char* param;
+    int startFrame;
+    float expect = 0;
+  };
+  std::vector<Clock> clocks;
+  std::vector<AnimationController*> controllers;
+  for (int i = 0; i < 40; ++i) {
+    auto& c = rt.CreateObject("Runner" + std::to_string(i)).AddComponent<AnimationController>();
+    controllers.push_back(&c);
+    clocks.push_back({&c, "isRunning", (i * 37) % 900});
+    // A second clock of the same controller, started later: both wait on one settled pass.
+    if (i % 3 == 0) clocks.push_back({&c, "isIdle", (i * 37) % 900 + 150});
+  }
+  const float scales[] = {1, 0.5f, 1.3f, 0.7f, 0.1f, 2};
+  for (int i = 0; i < 2600; ++i) {
+    rt.SetTimeScale(scales[i % 6]);
+    for (Clock& k : clocks)
+      if (k.startFrame == i) k.c->SetBool(k.param, true);
+    // One controller is switched off for a while: its clocks stand still meanwhile.
+    const bool pausedOn = i < 500 || i >= 1400;
+    controllers[5]->SetEnabled(pausedOn);
+    rt.Frame(kFrame);
+    const float step = rt.FrameDeltaTime();
+    for (Clock& k : clocks)
+      if (i >= k.startFrame && step > 0 && (k.c != controllers[5] || pausedOn)) k.expect += step;
+  }
+  for (const Clock& k : clocks) {
+    SCOPED_TRACE(std::string(k.param) + " from frame " + std::to_string(k.startFrame));
+    EXPECT_EQ(k.c->TimeInState(k.param), k.expect);
+  }
+}
+
 }  // namespace

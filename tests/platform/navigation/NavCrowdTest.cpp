@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -289,6 +290,95 @@ TEST(NavCrowd, AnAgentOffTheAreaIsAskedAgainAfterEveryChangeOfTheArea) {
     // Asked after the step, which re-read the area.
     EXPECT_EQ(o.Position() != c.off, rt.Navigation().IsOnWalkable(c.off));
     EXPECT_TRUE(a.HasPath());
+  }
+}
+
+TEST(NavCrowd, AWalkerMovesWhileEveryOtherAgentWithAPathIsOffTheArea) {
+  // Four agents with paths, then one change to who has a path; then every agent but one with a
+  // path (and a standing one) is lifted off the area. The one left walks, whichever it is and however the
+  // others got or lost their paths; with all of them lifted, nobody moves and every velocity reads 0.
+  struct Case {
+    const char* what;
+    std::function<void(Runtime&, std::vector<NavAgent*>&)> change;
+  };
+  const Vec3 goal{0, 0, 90};
+  const Case cases[] = {
+      {"nothing changes", [](Runtime&, std::vector<NavAgent*>&) {}},
+      {"the first loses its path", [](Runtime&, std::vector<NavAgent*>& a) { a[0]->ResetPath(); }},
+      {"the second loses its path, then plans again",
+       [goal](Runtime&, std::vector<NavAgent*>& a) {
+         a[1]->ResetPath();
+         ASSERT_TRUE(a[1]->SetDestination(goal));
+       }},
+      {"the first and the last lose theirs",
+       [](Runtime&, std::vector<NavAgent*>& a) {
+         a[0]->ResetPath();
+         a[3]->ResetPath();
+       }},
+      {"the first is destroyed",
+       [](Runtime& rt, std::vector<NavAgent*>& a) {
+         rt.DestroyImmediate(&a[0]->Owner());
+         a[0] = nullptr;
+       }},
+      {"the third is switched off and on again, then plans",
+       [goal](Runtime&, std::vector<NavAgent*>& a) {
+         a[2]->SetEnabled(false);
+         a[2]->SetEnabled(true);
+         ASSERT_TRUE(a[2]->SetDestination(goal));
+       }},
+      {"one that stood gets a path",
+       [goal](Runtime& rt, std::vector<NavAgent*>& a) {
+         SceneObject& o = rt.CreateObject("Late");
+         o.SetPosition({0, 0, 30});
+         a.push_back(&o.AddComponent<NavAgent>());
+         rt.Frame(kFrame);
+         ASSERT_TRUE(a.back()->SetDestination(goal));
+       }},
+  };
+  for (const Case& c : cases) {
+    // Every agent with a path after the change, in turn, is the one left on the area; the last
+    // round lifts them all.
+    for (size_t keep = 0;; ++keep) {
+      SCOPED_TRACE(std::string(c.what) + ", keeping " + std::to_string(keep));
+      Runtime rt;
+      Track(rt);
+      std::vector<NavAgent*> agents;
+      for (int i = 0; i < 4; ++i) {
+        SceneObject& o = rt.CreateObject("Runner");
+        o.SetPosition({-3.0f + 2.0f * static_cast<float>(i), 0, 10});
+        agents.push_back(&o.AddComponent<NavAgent>());
+        ASSERT_TRUE(agents.back()->SetDestination({-3.0f + 2.0f * static_cast<float>(i), 0, 90}));
+      }
+      // A standing agent, so a step reads more than the walkers.
+      rt.CreateObject("Stands").AddComponent<NavAgent>().Owner().SetPosition({0, 0, 60});
+      rt.Frame(kFrame);
+      c.change(rt, agents);
+      std::vector<NavAgent*> walkers;
+      for (NavAgent* a : agents)
+        if (a && a->HasPath()) walkers.push_back(a);
+      ASSERT_FALSE(walkers.empty());
+      if (keep > walkers.size()) break;
+      // The four that lost their path too: one the world still counted would be on the area.
+      for (NavAgent* a : agents) {
+        if (!a || (keep < walkers.size() && a == walkers[keep])) continue;
+        Vec3 p = a->Owner().Position();
+        a->Owner().SetPosition({p.x, 5, p.z});
+      }
+      std::vector<Vec3> before;
+      for (NavAgent* a : walkers) before.push_back(a->Owner().Position());
+      for (int i = 0; i < 3; ++i) rt.Frame(kFrame);
+      for (size_t k = 0; k < walkers.size(); ++k) {
+        Vec3 p = walkers[k]->Owner().Position();
+        if (k == keep) {
+          EXPECT_NEAR(p.z - before[k].z, 3 * walkers[k]->speed * kFrame, 1e-3) << "the one left walks";
+          EXPECT_GT(walkers[k]->Velocity().z, 0);
+        } else {
+          EXPECT_EQ(p, before[k]) << "agent " << k << " waits off the area";
+          EXPECT_EQ(walkers[k]->Velocity(), Vec3{}) << "agent " << k;
+          EXPECT_TRUE(walkers[k]->HasPath());
+        }
+      }
+    }
   }
 }
 
