@@ -47,7 +47,9 @@ bool SameRef(const platform::RefBase& a, const platform::RefBase& b) {
 
 void RunningAgents::OnFrame() {
   Outside outside;
-  Frame(outside, Owner());
+  Turning turning;
+  Frame(outside, turning, Owner());
+  turning.Flush();
 }
 
 platform::FrameRunner RunningAgents::GetFrameRunner() const {
@@ -56,7 +58,32 @@ platform::FrameRunner RunningAgents::GetFrameRunner() const {
 
 void RunningAgents::RunFrames(platform::FrameRun& run) {
   Outside outside;
-  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside, run.Owner());
+  Turning turning;
+  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside, turning, run.Owner());
+  turning.Flush();
+}
+
+void RunningAgents::Turning::Add(platform::SceneObject& owner, const platform::SceneObject& endObject) {
+  if (n > 0 && (owner.Parent() != parent || &endObject != end)) Flush();
+  if (n == 0) {
+    point = endObject.Position();
+    end = &endObject;
+    parent = owner.Parent();
+    carrier = nullptr;
+    for (const platform::SceneObject* o = end; o; o = o->Parent())
+      if (o->Parent() == parent) {
+        carrier = o;
+        break;
+      }
+  }
+  if (&owner == carrier) {
+    // Its turn moves the end point, which the next runner reads.
+    Flush();
+    owner.LookAt(point);
+    return;
+  }
+  objs[n++] = &owner;
+  if (n == kMax) Flush();
 }
 
 // A runner whose frame only turns it toward the end point reads the leader's flags, the drag
@@ -66,7 +93,7 @@ void RunningAgents::RunFrames(platform::FrameRun& run) {
 // way with the drag running. Any other runner takes the whole frame, and the one after reads
 // them anew. `owner` is the runner's object, as the run keeps it: the behaviour's own line with
 // the base's fields is not read on the way.
-void RunningAgents::Frame(Outside& outside, platform::SceneObject& owner) {
+void RunningAgents::Frame(Outside& outside, Turning& turning, platform::SceneObject& owner) {
   if (!outside.taken) {
     RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
     outside.fightingFinished = leader && leader->isFightingFininished;
@@ -84,9 +111,10 @@ void RunningAgents::Frame(Outside& outside, platform::SceneObject& owner) {
       !(outside.attackingTower && !isAttackingArrowTower) && !(outside.towerFightFinished && !towerBroken) &&
       !(outside.finding && !isFighting) && SameRef(_dragController, outside.drag) &&
       SameRef(endPoint, outside.end) && outside.dragController && outside.dragController->isRunning) {
-    if (outside.endObject) owner.LookAt(outside.endObject->Position());
+    if (outside.endObject) turning.Add(owner, *outside.endObject);
     return;
   }
+  turning.Flush();
   FullFrame();
   outside.taken = false;
 }

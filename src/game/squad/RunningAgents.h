@@ -81,8 +81,30 @@ class RunningAgents : public platform::Behaviour {
     DragController* dragController = nullptr;
     platform::SceneObject* endObject = nullptr;
   };
+  // Runners whose frame only turns them toward the end point, turned together once a few have
+  // come (SceneObject::LookAtEach). A turn changes nothing that the frames of the runners after it
+  // read, as long as the end point is not carried by the runner that turns: such a runner turns
+  // at once. Turned before any runner takes the whole frame, and at the end of the run.
+  // Nothing changes the scene between the frames of the runners of one group (their turns wait):
+  // the end point is read once for the group, and so is which runner under their parent carries
+  // it, if one does.
+  struct Turning {
+    static constexpr size_t kMax = 16;
+    platform::SceneObject* objs[kMax];
+    size_t n = 0;
+    platform::Vec3 point;
+    const platform::SceneObject* end = nullptr;
+    const platform::SceneObject* parent = nullptr;
+    const platform::SceneObject* carrier = nullptr;
+    void Add(platform::SceneObject& owner, const platform::SceneObject& end);
+    void Flush() {
+      if (n == 0) return;
+      platform::SceneObject::LookAtEach(objs, n, point);
+      n = 0;
+    }
+  };
   static void RunFrames(platform::FrameRun& run);
-  void Frame(Outside& outside, platform::SceneObject& owner);
+  void Frame(Outside& outside, Turning& turning, platform::SceneObject& owner);
   void FullFrame();
 };
 

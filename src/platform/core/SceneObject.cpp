@@ -168,6 +168,88 @@ void SceneObject::LookAt(Vec3 worldPoint) {
   if (rt->pendingTurns_.size() >= kTurnBatch) rt->ResolveTurns();
 }
 
+void SceneObject::LookAtEach(SceneObject* const* objs, size_t n, Vec3 worldPoint) {
+  constexpr size_t kLanes = 16, kFewest = 4;
+  for (size_t i = 0; i < n; i += kLanes) {
+    const size_t m = std::min(kLanes, n - i);
+    if (m >= kFewest && LookAtTogether(objs + i, m, worldPoint)) continue;
+    for (size_t k = 0; k < m; ++k) objs[i + k]->LookAt(worldPoint);
+  }
+}
+
+// Two kinds qualify, all of one kind: objects whose parent moved (the placed turns' case), and
+// objects whose placement is valid (the regular turns' case). Either way they share a parent
+// whose placement is valid and current, and none has a turn pending. Each one's catching up with
+// the parent comes first, as in LookAt; it changes nothing but its own placement and what lies
+// below it, so the LookAts that follow when they do not qualify give what they would have given.
+// One listed twice turns twice, from where it stands, with the versions stepping twice: as the
+// second LookAt would, which works out the first turn and starts another, the same.
+bool SceneObject::LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldPoint) {
+  Runtime* rt = objs[0]->GetRuntime();
+  const SceneObject* p = objs[0]->parent_;
+  if (!rt || !p || !p->worldValid_ || p->Behind()) return false;
+  bool placed = false;
+  // The local positions of placed ones, the directions of valid ones.
+  float ax[16], ay[16], az[16];
+  for (size_t k = 0; k < m; ++k) {
+    SceneObject& o = *objs[k];
+    if (o.turnPending_ || o.GetRuntime() != rt || o.parent_ != p) return false;
+    o.CatchUp();
+    if (k == 0) placed = !o.worldValid_;
+    if (placed ? (o.worldValid_ || !o.childrenDirty_) : !o.worldValid_) return false;
+    Vec3 a = o.localPosition_;
+    if (!placed) {
+      a = worldPoint - o.world_.pos;
+      // LookAt leaves one on the point as it is; a turn not level is not one of the batch's.
+      if (a.LengthSquared() < 1e-12f || !(a.y == 0)) return false;
+    }
+    ax[k] = a.x;
+    ay[k] = a.y;
+    az[k] = a.z;
+  }
+  // A short group repeats its last object in the lanes left, worked out and not used.
+  for (size_t k = m; k < 16; ++k) {
+    ax[k] = ax[m - 1];
+    ay[k] = ay[m - 1];
+    az[k] = az[m - 1];
+  }
+  const WorldPlacement& pw = p->world_;
+  if (placed) {
+    const TurnFrom from{pw.pos, 0, pw.rot, pw.scale, 0};
+    Unset<PlacedTurn, 16> out;
+    if (!PlacedLevelTurnsOfSixteen(from, worldPoint, ax, ay, az, out.at)) return false;
+    p->ClearChildrenDirty();
+    for (size_t k = 0; k < m; ++k) {
+      // What PendPlacedTurn and then ResolveTurns do with the same sums.
+      SceneObject& o = *objs[k];
+      const PlacedTurn& r = out.at[k];
+      o.world_.pos = r.pos;
+      o.world_.scale = Scale(from.scale, o.localScale_);
+      ++o.localVersion_;
+      ++o.worldVersion_;
+      o.localRotation_ = r.local;
+      o.turnKeepsWorld_ = true;
+      o.world_.rot = r.world;
+      o.worldValid_ = true;
+    }
+    return true;
+  }
+  Unset<Quat, 16> local, world;
+  LevelTurnsUnderOneOfSixteen(pw.rot, ax, ay, az, local.at, world.at);
+  for (size_t k = 0; k < m; ++k) {
+    // What LookAt's regular turn and then ResolveTurns do: the versions and the marking below at
+    // the call, the rotation and the renewed placement once worked out.
+    SceneObject& o = *objs[k];
+    ++o.localVersion_;
+    o.MarkDirtyNow();
+    o.turnKeepsWorld_ = true;
+    o.localRotation_ = local.at[k];
+    o.world_.rot = world.at[k];
+    o.worldValid_ = true;
+  }
+  return true;
+}
+
 void SceneObject::PendTurn(Runtime& rt, const TurnInputs& in) {
   Runtime::PendingTurn turn{this, in};
   if (turnPending_) {

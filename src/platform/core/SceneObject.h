@@ -102,6 +102,10 @@ class SceneObject final : public Object {
   // parent's rotation of the moment of the call, with the same sums as SetRotation's.
   void LookAt(Vec3 worldPoint);
   void LookAt(const SceneObject& target) { LookAt(target.Position()); }
+  // LookAt(worldPoint) by each of the objects in turn, with the same results. A squad's runners
+  // under one placed parent are turned together, sixteen at a time, and no turn of theirs is left
+  // pending: their square roots overlap and nothing is kept for a later pass.
+  static void LookAtEach(SceneObject* const* objs, size_t n, Vec3 worldPoint);
   // Moves along the object's own axes (rotation only, scale ignored).
   void Translate(Vec3 localDelta) { SetPosition(Position() + Rotation() * localDelta); }
   void TranslateWorld(Vec3 delta) { SetPosition(Position() + delta); }
@@ -220,6 +224,9 @@ class SceneObject final : public Object {
   }
   // Turns asked by LookAt and not yet worked out; see Runtime::PendingTurn.
   void PendTurn(Runtime& rt, const TurnInputs& in);
+  // What LookAt and then working the turns out would do to each of 4 to 16 objects, done at once;
+  // false, with nothing but their catching up done, unless they all qualify.
+  static bool LookAtTogether(SceneObject* const* objs, size_t m, Vec3 worldPoint);
   void PendPlacedTurn(Runtime& rt, Vec3 point, const WorldPlacement& parent);
   void ResolveTurn() const;
   // Before anything else reads or changes the object, a placed turn does what the LookAt would have

@@ -190,17 +190,6 @@ void Runtime::Frame(double realSeconds) {
   FlushDestroyed();
 }
 
-namespace {
-// Room for what the batched sums write in full: not zeroed first, as the value types would be.
-template <class T, size_t N>
-struct Unset {
-  Unset() {}
-  union {
-    T at[N];
-  };
-};
-}  // namespace
-
 // The turns asked for and not yet worked out: each depends only on its own inputs, so level ones
 // go eight or four at a time.
 void Runtime::ResolveTurns() {

@@ -2,6 +2,8 @@
 // SceneObject::LookAt asks for, so that a squad's turns can be worked out together.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/math/Vec.h"
 
 namespace platform {
@@ -50,16 +52,37 @@ struct PlacedTurn {
   Quat world;
 };
 
+// Room for what the batched sums write in full: not zeroed first, as the value types would be.
+template <class T, size_t N>
+struct Unset {
+  Unset() {}
+  union {
+    T at[N];
+  };
+};
+
 // Four turns at once, lane by lane the very sums of LocalRotation and WorldRotation: the square
 // roots and divisions of four turns then cost about what one turn's do. Only level looks
 // (dir.y == 0) take this path; false, with nothing written, when one of the four is not level.
 bool LevelTurnsOfFour(const TurnInputs* const in[4], Quat local[4], Quat world[4]);
 // Eight, two fours side by side; false, with nothing written, unless all eight are level.
 bool LevelTurnsOfEight(const TurnInputs* const in[8], Quat local[8], Quat world[8]);
+// The eight-lane kernels below use the processor's eight-lane sums where it has them (the same
+// bits). Tests turn them off to check the four-lane ones too; true when they are in use.
+bool UseWideTurns(bool on);
+
+// Sixteen level turns (dy[k] == 0 in every lane, which the caller sees to) under one parent
+// rotation, the directions given axis by axis: lane by lane the sums of LocalRotation and
+// WorldRotation.
+void LevelTurnsUnderOneOfSixteen(const Quat& parentRot, const float dx[16], const float dy[16],
+                                 const float dz[16], Quat local[16], Quat world[16]);
 // Eight placed turns under one parent placement toward one point, the local positions given axis
 // by axis: the positions, then the level turns, lane by lane the sums of Position, Turn and
 // LocalRotation. False, with nothing written, unless all eight end level and not too close.
 bool PlacedLevelTurnsOfEight(const TurnFrom& from, Vec3 point, const float lx[8], const float ly[8],
                              const float lz[8], PlacedTurn out[8]);
+// Sixteen, the same way: two groups side by side, whose square roots overlap.
+bool PlacedLevelTurnsOfSixteen(const TurnFrom& from, Vec3 point, const float lx[16], const float ly[16],
+                               const float lz[16], PlacedTurn out[16]);
 
 }  // namespace platform

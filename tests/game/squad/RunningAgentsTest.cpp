@@ -175,6 +175,10 @@ std::vector<uint32_t> SquadThroughARun() {
     for (R* r : runners) {
       platform::Quat q = r->Owner().LocalRotation();
       for (float v : {q.x, q.y, q.z, q.w}) bits.push_back(std::bit_cast<uint32_t>(v));
+      bits.push_back(r->Owner().LocalTransformVersion());
+      bits.push_back(r->Owner().WorldTransformVersion());
+      platform::Vec3 p = r->Owner().Position();
+      for (float v : {p.x, p.y, p.z}) bits.push_back(std::bit_cast<uint32_t>(v));
       bits.push_back(static_cast<uint32_t>(r->isRunning) | static_cast<uint32_t>(r->oneTimeUsage3) << 1 |
                      static_cast<uint32_t>(r->isAttackingArrowTower) << 2 |
                      static_cast<uint32_t>(r->towerBroken) << 3 | static_cast<uint32_t>(r->isLaunched) << 4 |
@@ -222,6 +226,13 @@ std::vector<uint32_t> SquadThroughARun() {
   }
   end.SetParent(holder);
   end.SetLocalPosition({4, 0, 1});
+  for (int n = 0; n < 2; ++n) frame();
+  // Runners of the run under another parent, one of them carrying the end point.
+  SceneObject& flank = rt.CreateObject("Flank", &leader);
+  flank.SetLocalPosition({2, 0, 0});
+  for (int i = 26; i < 31; ++i) runners[static_cast<size_t>(i)]->Owner().SetParent(&flank);
+  end.SetParent(&runners[28]->Owner());
+  end.SetLocalPosition({-3, 0, 2});
   for (int n = 0; n < 2; ++n) frame();
   return bits;
 }

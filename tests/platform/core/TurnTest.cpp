@@ -414,3 +414,218 @@ TEST(Turns, ALateTurnChangesTheVersionsAtTheCall) {
 }
 
 }  // namespace
+
+namespace {
+
+// A squad of runners, each carrying a cap, under a leader that moves, and a second squad apart.
+struct Crowd {
+  Runtime rt;
+  SceneObject* leader;
+  SceneObject* squad;
+  SceneObject* apart;
+  std::vector<SceneObject*> runners;
+  std::vector<SceneObject*> caps;
+
+  Crowd() {
+    leader = &rt.CreateObject("Leader");
+    leader->SetPosition({1, 0, 2});
+    leader->SetEulerAngles({0, 30, 0});
+    squad = &rt.CreateObject("Squad", leader);
+    squad->SetLocalEulerAngles({0, 170, 0});
+    squad->SetLocalScale({1, 1.5f, 1});
+    apart = &rt.CreateObject("Apart");
+    apart->SetPosition({-3, 0, 5});
+    for (int i = 0; i < 21; ++i) {
+      SceneObject& r = rt.CreateObject("Runner", i < 18 ? squad : apart);
+      r.SetLocalPosition({0.3f * static_cast<float>(i % 7) - 1, 0, 0.2f * static_cast<float>(i) - 2});
+      runners.push_back(&r);
+      SceneObject& cap = rt.CreateObject("Cap", &r);
+      cap.SetLocalPosition({0, 1.45f, 0.2f});
+      caps.push_back(&cap);
+    }
+  }
+  std::vector<SceneObject*> Pick(std::initializer_list<int> at) const {
+    std::vector<SceneObject*> out;
+    for (int i : at) out.push_back(runners[static_cast<size_t>(i)]);
+    return out;
+  }
+  // Everything a cache or a reader can see of each object: the versions and every placement.
+  std::vector<uint32_t> Snapshot() const {
+    std::vector<uint32_t> out;
+    auto put = [&](const float* f, int n) {
+      for (int k = 0; k < n; ++k) out.push_back(std::bit_cast<uint32_t>(f[k]));
+    };
+    auto all = runners;
+    all.insert(all.end(), caps.begin(), caps.end());
+    for (const SceneObject* o : all) {
+      out.push_back(o->LocalTransformVersion());
+      out.push_back(o->WorldTransformVersion());
+      const Vec3 lp = o->LocalPosition(), ls = o->LocalScale(), p = o->Position(), s = o->LossyScale();
+      const Quat lr = o->LocalRotation(), r = o->Rotation();
+      put(&lp.x, 3);
+      put(&lr.x, 4);
+      put(&ls.x, 3);
+      put(&p.x, 3);
+      put(&r.x, 4);
+      put(&s.x, 3);
+    }
+    return out;
+  }
+};
+
+struct EachCase {
+  const char* name;
+  std::function<void(Crowd&)> before;  // the state the squad is in at the call
+  std::function<std::vector<SceneObject*>(Crowd&)> objs;
+  std::function<Vec3(Crowd&)> point;
+};
+
+}  // namespace
+
+// Turning a group together is turning each in turn: the same placements and the same versions,
+// whether read at once or after the frame, in every state a squad meets and in those that the
+// batch must leave to the one-by-one turns.
+TEST(Turns, LookAtEachIsEachOnesLookAt) {
+  auto readAll = [](Crowd& c) {
+    for (SceneObject* r : c.runners) (void)r->Position();
+  };
+  // The leader moves and the squad is read: its runners wait on it.
+  auto leaderMoved = [&](Crowd& c) {
+    readAll(c);
+    c.leader->SetPosition({4, 0, 9});
+    (void)c.squad->Position();
+  };
+  auto eight = [](Crowd& c) { return c.Pick({0, 1, 2, 3, 4, 5, 6, 7}); };
+  auto all = [](Crowd& c) { return c.Pick({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}); };
+  auto far = [](Crowd&) { return Vec3{3, 0, 250}; };
+  const std::vector<EachCase> cases = {
+      {"waiting on the parent", leaderMoved, all, far},
+      {"waiting on the parent, five", leaderMoved,
+       [](Crowd& c) {
+         return c.Pick({3, 4, 5, 6, 7});
+       },
+       far},
+      {"waiting on the parent, three", leaderMoved,
+       [](Crowd& c) {
+         return c.Pick({3, 4, 5});
+       },
+       far},
+      {"read since the last move", readAll, all, far},
+      {"waiting, what they carry read",
+       [&](Crowd& c) {
+         for (SceneObject* cap : c.caps) (void)cap->Position();
+         c.leader->SetPosition({4, 0, 9});
+         (void)c.squad->Position();
+       },
+       all, far},
+      {"what they carry read, then the parent moved",
+       [&](Crowd& c) {
+         for (SceneObject* cap : c.caps) (void)cap->Position();
+         c.squad->SetLocalPosition({0, 0, 1});
+       },
+       eight, far},
+      {"the parent moved with them",
+       [&](Crowd& c) {
+         readAll(c);
+         c.leader->SetPosition({4, 0, 9});
+       },
+       eight, far},
+      // Only the squad read before the leader moved: it is behind its parent, not marked.
+      {"the parent behind its own",
+       [&](Crowd& c) {
+         (void)c.squad->Position();
+         c.leader->SetPosition({4, 0, 9});
+       },
+       eight, far},
+      {"some waiting, some read",
+       [&](Crowd& c) {
+         leaderMoved(c);
+         (void)c.runners[2]->Position();
+       },
+       eight, far},
+      {"one twice", leaderMoved,
+       [](Crowd& c) {
+         return c.Pick({0, 1, 2, 3, 3, 4, 5, 6});
+       },
+       far},
+      {"one twice, read", readAll,
+       [](Crowd& c) {
+         return c.Pick({0, 1, 2, 3, 4, 5, 1, 6});
+       },
+       far},
+      {"another parent among them", leaderMoved,
+       [](Crowd& c) {
+         return c.Pick({0, 1, 2, 18, 3, 4, 5, 6});
+       },
+       far},
+      {"another parent among them, read", readAll,
+       [](Crowd& c) {
+         return c.Pick({0, 1, 2, 18, 3, 4, 5, 6});
+       },
+       far},
+      {"roots",
+       [&](Crowd& c) {
+         for (int i : {18, 19, 20}) c.runners[static_cast<size_t>(i)]->SetParent(nullptr);
+         c.runners[0]->SetParent(nullptr);
+       },
+       [](Crowd& c) {
+         return c.Pick({18, 19, 20, 0});
+       },
+       far},
+      {"one turning already",
+       [&](Crowd& c) {
+         leaderMoved(c);
+         c.runners[4]->LookAt({-5, 0, 10});
+       },
+       eight, far},
+      {"one turning already, read",
+       [&](Crowd& c) {
+         readAll(c);
+         c.runners[4]->LookAt({-5, 0, 10});
+       },
+       eight, far},
+      {"what one carries turning",
+       [&](Crowd& c) {
+         leaderMoved(c);
+         c.caps[2]->LookAt({0, 0, 0});
+         c.caps[5]->LookAt({0, 0, 0});
+       },
+       eight, far},
+      {"one on the point", leaderMoved, eight, [](Crowd& c) { return c.runners[5]->Position(); }},
+      {"one on the point, read", readAll, eight, [](Crowd& c) { return c.runners[5]->Position(); }},
+      {"a point above", leaderMoved, eight,
+       [](Crowd&) {
+         return Vec3{3, 2, 250};
+       }},
+      {"a point above, read", readAll, eight,
+       [](Crowd&) {
+         return Vec3{3, 2, 250};
+       }},
+      {"a tilted parent",
+       [&](Crowd& c) {
+         readAll(c);
+         c.squad->SetLocalEulerAngles({10, 170, 0});
+         (void)c.squad->Position();
+       },
+       eight, far},
+  };
+  for (const EachCase& c : cases) {
+    for (bool frame : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (frame ? ", then the frame" : ""));
+      Crowd one, each;
+      c.before(one);
+      c.before(each);
+      const Vec3 point = c.point(one);
+      for (SceneObject* o : c.objs(one)) o->LookAt(point);
+      std::vector<SceneObject*> objs = c.objs(each);
+      SceneObject::LookAtEach(objs.data(), objs.size(), c.point(each));
+      if (frame) {
+        one.rt.Frame(0.02);
+        each.rt.Frame(0.02);
+      }
+      EXPECT_EQ(each.Snapshot(), one.Snapshot());
+      std::string why;
+      EXPECT_TRUE(each.rt.Validate(&why)) << why;
+    }
+  }
+}

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/math/Turns.h"
@@ -148,111 +149,190 @@ std::vector<uint32_t> Bits(Vec3 v) {
   return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
 }
 
-}  // namespace
+// The eight-lane sums where the processor has them, or the four-lane ones: both must hold.
+std::string Lanes(bool wide) {
+  return UseWideTurns(wide) ? "eight lanes wide" : "four lanes wide";
+}
 
-TEST(PlacedLevelTurns, TogetherMatchOneByOneBitForBit) {
-  struct Case {
-    const char* what;
-    TurnFrom from;
-    Vec3 point;
-  };
-  const Quat yaw30 = Quat::Euler(0, 30, 0), yaw180 = Quat::Euler(0, 180, 0);
-  const Case cases[] = {
-      {"identity parent at the origin", {{0, 0, 0}, 0, {}, {1, 1, 1}, 0}, {0, 0, 250}},
-      {"a leader on its way", {{0.5f, 0, 120.25f}, 0, {}, {1, 1, 1}, 0}, {0, 0, 2060}},
-      {"under a yaw", {{-3, 0, 7}, 0, yaw30, {1, 1, 1}, 0}, {4, 0, 90}},
-      {"under a half turn, behind the point", {{2, 0, 40}, 0, yaw180, {1, 1, 1}, 0}, {2, 0, -10}},
-      {"scaled", {{1, 0, 1}, 0, yaw30, {2, 2, 2}, 0}, {0, 0, 50}},
-      {"scaled unevenly, mirrored", {{1, 0, 1}, 0, yaw30, {-1.5f, 1, 0.5f}, 0}, {-6, 0, 30}},
-      {"parent not normalised", {{0, 0, 3}, 0, {0, 0.6f, 0, 0.9f}, {1, 1, 1}, 0}, {5, 0, 60}},
-      {"negative zero placement",
-       {{-0.0f, -0.0f, -0.0f}, 0, {-0.0f, 0, -0.0f, 1}, {1, 1, 1}, 0},
-       {-0.0f, 0, 9}},
-      {"far away", {{1e6f, 0, -1e6f}, 0, yaw30, {1, 1, 1}, 0}, {-1e7f, 0, 1e7f}},
-  };
-  // Squad-like local positions, level, the first two at the centre (with a negative zero).
-  float lx[8] = {0, -0.0f, 0.5f, -0.5f, 1.25f, -2.75f, 3, 0.125f};
-  float ly[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-  float lz[8] = {0, -0.0f, -0.5f, 0.75f, -1.5f, 2, -3.25f, 4};
-  for (const Case& c : cases) {
-    PlacedTurn out[8];
-    ASSERT_TRUE(PlacedLevelTurnsOfEight(c.from, c.point, lx, ly, lz, out)) << c.what;
-    for (int k = 0; k < 8; ++k) {
-      PlacedTurn want = PlacedOneByOne(c.from, c.point, {lx[k], ly[k], lz[k]});
-      EXPECT_EQ(Bits(out[k].pos), Bits(want.pos)) << c.what << ", lane " << k;
-      EXPECT_EQ(Bits(out[k].local), Bits(want.local)) << c.what << ", lane " << k;
-      EXPECT_EQ(Bits(out[k].world), Bits(want.world)) << c.what << ", lane " << k;
-    }
+// The sixteen-lane sums on the eight lanes given and the same eight backwards.
+void ExpectSixteenSameAsOneByOne(const TurnFrom& from, Vec3 point, const float (&lx)[8], const float (&ly)[8],
+                                 const float (&lz)[8], const char* what) {
+  float x[16], y[16], z[16];
+  for (int k = 0; k < 8; ++k) {
+    x[k] = x[15 - k] = lx[k];
+    y[k] = y[15 - k] = ly[k];
+    z[k] = z[15 - k] = lz[k];
+  }
+  PlacedTurn out[16];
+  ASSERT_TRUE(PlacedLevelTurnsOfSixteen(from, point, x, y, z, out)) << what;
+  for (int k = 0; k < 16; ++k) {
+    PlacedTurn want = PlacedOneByOne(from, point, {x[k], y[k], z[k]});
+    EXPECT_EQ(Bits(out[k].pos), Bits(want.pos)) << what << ", lane " << k << " of 16";
+    EXPECT_EQ(Bits(out[k].local), Bits(want.local)) << what << ", lane " << k << " of 16";
+    EXPECT_EQ(Bits(out[k].world), Bits(want.world)) << what << ", lane " << k << " of 16";
   }
 }
 
-TEST(PlacedLevelTurns, TogetherMatchOneByOneOverASweep) {
-  uint32_t state = 777;
-  auto next = [&] {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / static_cast<float>(1 << 24) * 2 - 1;  // [-1, 1)
-  };
-  for (int i = 0; i < 500; ++i) {
-    TurnFrom from{{next() * 20, 0, next() * 500}, 0, Quat::Euler(0, next() * 180, 0), {1, 1, 1}, 0};
-    if (i % 3 == 0) from.scale = {1 + next(), 1, 1 + next()};
-    Vec3 point{next() * 10, 0, 600 + next() * 100};
-    float lx[8], ly[8] = {}, lz[8];
-    for (int k = 0; k < 8; ++k) {
-      lx[k] = next() * 6;
-      lz[k] = next() * 6;
-    }
-    PlacedTurn out[8];
-    ASSERT_TRUE(PlacedLevelTurnsOfEight(from, point, lx, ly, lz, out));
-    for (int k = 0; k < 8; ++k) {
-      PlacedTurn want = PlacedOneByOne(from, point, {lx[k], ly[k], lz[k]});
-      EXPECT_EQ(Bits(out[k].pos), Bits(want.pos)) << "lane " << k;
-      EXPECT_EQ(Bits(out[k].local), Bits(want.local)) << "lane " << k;
-      EXPECT_EQ(Bits(out[k].world), Bits(want.world)) << "lane " << k;
+}  // namespace
+
+TEST(PlacedLevelTurns, TogetherMatchOneByOneBitForBit) {
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(Lanes(wide));
+    struct Case {
+      const char* what;
+      TurnFrom from;
+      Vec3 point;
+    };
+    const Quat yaw30 = Quat::Euler(0, 30, 0), yaw180 = Quat::Euler(0, 180, 0);
+    const Case cases[] = {
+        {"identity parent at the origin", {{0, 0, 0}, 0, {}, {1, 1, 1}, 0}, {0, 0, 250}},
+        {"a leader on its way", {{0.5f, 0, 120.25f}, 0, {}, {1, 1, 1}, 0}, {0, 0, 2060}},
+        {"under a yaw", {{-3, 0, 7}, 0, yaw30, {1, 1, 1}, 0}, {4, 0, 90}},
+        {"under a half turn, behind the point", {{2, 0, 40}, 0, yaw180, {1, 1, 1}, 0}, {2, 0, -10}},
+        {"scaled", {{1, 0, 1}, 0, yaw30, {2, 2, 2}, 0}, {0, 0, 50}},
+        {"scaled unevenly, mirrored", {{1, 0, 1}, 0, yaw30, {-1.5f, 1, 0.5f}, 0}, {-6, 0, 30}},
+        {"parent not normalised", {{0, 0, 3}, 0, {0, 0.6f, 0, 0.9f}, {1, 1, 1}, 0}, {5, 0, 60}},
+        {"negative zero placement",
+         {{-0.0f, -0.0f, -0.0f}, 0, {-0.0f, 0, -0.0f, 1}, {1, 1, 1}, 0},
+         {-0.0f, 0, 9}},
+        {"far away", {{1e6f, 0, -1e6f}, 0, yaw30, {1, 1, 1}, 0}, {-1e7f, 0, 1e7f}},
+    };
+    // Squad-like local positions, level, the first two at the centre (with a negative zero).
+    float lx[8] = {0, -0.0f, 0.5f, -0.5f, 1.25f, -2.75f, 3, 0.125f};
+    float ly[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    float lz[8] = {0, -0.0f, -0.5f, 0.75f, -1.5f, 2, -3.25f, 4};
+    for (const Case& c : cases) {
+      PlacedTurn out[8];
+      ExpectSixteenSameAsOneByOne(c.from, c.point, lx, ly, lz, c.what);
+      ASSERT_TRUE(PlacedLevelTurnsOfEight(c.from, c.point, lx, ly, lz, out)) << c.what;
+      for (int k = 0; k < 8; ++k) {
+        PlacedTurn want = PlacedOneByOne(c.from, c.point, {lx[k], ly[k], lz[k]});
+        EXPECT_EQ(Bits(out[k].pos), Bits(want.pos)) << c.what << ", lane " << k;
+        EXPECT_EQ(Bits(out[k].local), Bits(want.local)) << c.what << ", lane " << k;
+        EXPECT_EQ(Bits(out[k].world), Bits(want.world)) << c.what << ", lane " << k;
+      }
     }
   }
+  UseWideTurns(true);
+}
+
+TEST(PlacedLevelTurns, TogetherMatchOneByOneOverASweep) {
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(Lanes(wide));
+    uint32_t state = 777;
+    auto next = [&] {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<float>(state >> 8) / static_cast<float>(1 << 24) * 2 - 1;  // [-1, 1)
+    };
+    for (int i = 0; i < 500; ++i) {
+      TurnFrom from{{next() * 20, 0, next() * 500}, 0, Quat::Euler(0, next() * 180, 0), {1, 1, 1}, 0};
+      if (i % 3 == 0) from.scale = {1 + next(), 1, 1 + next()};
+      Vec3 point{next() * 10, 0, 600 + next() * 100};
+      float lx[8], ly[8] = {}, lz[8];
+      for (int k = 0; k < 8; ++k) {
+        lx[k] = next() * 6;
+        lz[k] = next() * 6;
+      }
+      PlacedTurn out[8];
+      ExpectSixteenSameAsOneByOne(from, point, lx, ly, lz, "a sweep");
+      ASSERT_TRUE(PlacedLevelTurnsOfEight(from, point, lx, ly, lz, out));
+      for (int k = 0; k < 8; ++k) {
+        PlacedTurn want = PlacedOneByOne(from, point, {lx[k], ly[k], lz[k]});
+        EXPECT_EQ(Bits(out[k].pos), Bits(want.pos)) << "lane " << k;
+        EXPECT_EQ(Bits(out[k].local), Bits(want.local)) << "lane " << k;
+        EXPECT_EQ(Bits(out[k].world), Bits(want.world)) << "lane " << k;
+      }
+    }
+  }
+  UseWideTurns(true);
 }
 
 // A lane that does not end level, or that stands on the point, leaves the eight to one at a time.
 TEST(PlacedLevelTurns, RefuseTiltedOrTooCloseLooks) {
-  const TurnFrom from{{1, 0, 2}, 0, Quat::Euler(0, 30, 0), {1, 1, 1}, 0};
-  struct Case {
-    const char* what;
-    TurnFrom from;
-    Vec3 point;
-    float y;  // of the changed lane
-    Vec3 at;  // the changed lane's local position, unless y is set
-  };
-  const TurnFrom tilted{{1, 0, 2}, 0, Quat::Euler(10, 30, 0), {1, 1, 1}, 0};
-  const Case cases[] = {
-      {"a lane above the point", from, {0, 0, 50}, 0.5f, {}},
-      {"a lane below the point", from, {0, 0, 50}, -1e-7f, {}},
-      {"a tilted parent", tilted, {0, 0, 50}, 0, {}},
-      {"the point above", from, {0, 2, 50}, 0, {}},
-      {"a lane on the point", from, {1, 0, 2}, 0, {0, 0, 0}},
-      {"a lane nearly on the point", from, {1, 0, 2}, 0, {1e-7f, 0, 0}},
-  };
-  const PlacedTurn marker{{9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}};
-  for (const Case& c : cases)
-    for (int lane = 0; lane < 8; ++lane) {
-      float lx[8], ly[8] = {}, lz[8];
-      for (int k = 0; k < 8; ++k) {
-        lx[k] = static_cast<float>(k) - 3;
-        lz[k] = -static_cast<float>(k);
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(Lanes(wide));
+    const TurnFrom from{{1, 0, 2}, 0, Quat::Euler(0, 30, 0), {1, 1, 1}, 0};
+    struct Case {
+      const char* what;
+      TurnFrom from;
+      Vec3 point;
+      float y;  // of the changed lane
+      Vec3 at;  // the changed lane's local position, unless y is set
+    };
+    const TurnFrom tilted{{1, 0, 2}, 0, Quat::Euler(10, 30, 0), {1, 1, 1}, 0};
+    const Case cases[] = {
+        {"a lane above the point", from, {0, 0, 50}, 0.5f, {}},
+        {"a lane below the point", from, {0, 0, 50}, -1e-7f, {}},
+        {"a tilted parent", tilted, {0, 0, 50}, 0, {}},
+        {"the point above", from, {0, 2, 50}, 0, {}},
+        {"a lane on the point", from, {1, 0, 2}, 0, {0, 0, 0}},
+        {"a lane nearly on the point", from, {1, 0, 2}, 0, {1e-7f, 0, 0}},
+    };
+    const PlacedTurn marker{{9, 9, 9}, {9, 9, 9, 9}, {9, 9, 9, 9}};
+    for (const Case& c : cases)
+      for (int lane = 0; lane < 8; ++lane) {
+        float lx[8], ly[8] = {}, lz[8];
+        for (int k = 0; k < 8; ++k) {
+          lx[k] = static_cast<float>(k) - 3;
+          lz[k] = -static_cast<float>(k);
+        }
+        if (c.y != 0) {
+          ly[lane] = c.y;
+        } else if (c.point.y == 0 && c.from.rot == from.rot) {
+          lx[lane] = c.at.x;
+          ly[lane] = c.at.y;
+          lz[lane] = c.at.z;
+        }
+        PlacedTurn out[8];
+        for (auto& o : out) o = marker;
+        EXPECT_FALSE(PlacedLevelTurnsOfEight(c.from, c.point, lx, ly, lz, out))
+            << c.what << ", lane " << lane;
+        for (auto& o : out) {
+          EXPECT_EQ(Bits(o.pos), Bits(marker.pos)) << c.what;
+          EXPECT_EQ(Bits(o.local), Bits(marker.local)) << c.what;
+          EXPECT_EQ(Bits(o.world), Bits(marker.world)) << c.what;
+        }
+        // Sixteen: the changed lane in the first or the second eight.
+        for (int at : {lane, 8 + lane}) {
+          float x[16], y[16] = {}, z[16];
+          for (int k = 0; k < 16; ++k) {
+            x[k] = static_cast<float>(k % 8) - 3;
+            z[k] = -static_cast<float>(k % 8);
+          }
+          x[at] = lx[lane];
+          y[at] = ly[lane];
+          z[at] = lz[lane];
+          PlacedTurn out16[16];
+          for (auto& o : out16) o = marker;
+          EXPECT_FALSE(PlacedLevelTurnsOfSixteen(c.from, c.point, x, y, z, out16))
+              << c.what << ", lane " << at;
+          for (auto& o : out16) EXPECT_EQ(Bits(o.local), Bits(marker.local)) << c.what;
+        }
       }
-      if (c.y != 0) {
-        ly[lane] = c.y;
-      } else if (c.point.y == 0 && c.from.rot == from.rot) {
-        lx[lane] = c.at.x;
-        ly[lane] = c.at.y;
-        lz[lane] = c.at.z;
-      }
-      PlacedTurn out[8];
-      for (auto& o : out) o = marker;
-      EXPECT_FALSE(PlacedLevelTurnsOfEight(c.from, c.point, lx, ly, lz, out)) << c.what << ", lane " << lane;
-      for (auto& o : out) {
-        EXPECT_EQ(Bits(o.pos), Bits(marker.pos)) << c.what;
-        EXPECT_EQ(Bits(o.local), Bits(marker.local)) << c.what;
-        EXPECT_EQ(Bits(o.world), Bits(marker.world)) << c.what;
+  }
+  UseWideTurns(true);
+}
+
+// Under one parent rotation, the directions axis by axis: the sums of LocalRotation and
+// WorldRotation lane by lane, straight back, nearly straight back and the point itself included.
+TEST(LevelTurnsUnderOne, MatchOneByOneBitForBit) {
+  const Quat parents[] = {
+      {}, Quat::Euler(0, 30, 0), Quat::Euler(0, 180, 0), {0, 0.6f, 0, 0.9f}, {-0.0f, 0, -0.0f, 1}};
+  const float dx[16] = {0, -0.0f, 1e-7f, 0.5f, -3, 1e6f, 0, 2, -1, 4, 0.125f, -7, 1e-3f, 3, -0.5f, 9};
+  const float dy[16] = {0, -0.0f, 0, 0, 0, 0, 0, 0, 0, 0, -0.0f, 0, 0, 0, 0, 0};
+  const float dz[16] = {250, -5, -1, 0.25f, -2, -1e6f, 0, -0.0f, 3, -4, 100, 0.5f, -1e-3f, -3, 6, -0.25f};
+  for (bool wide : {false, true}) {
+    SCOPED_TRACE(Lanes(wide));
+    for (const Quat& parent : parents) {
+      Quat local[16], world[16];
+      LevelTurnsUnderOneOfSixteen(parent, dx, dy, dz, local, world);
+      for (int k = 0; k < 16; ++k) {
+        const TurnInputs in{{dx[k], dy[k], dz[k]}, parent, true};
+        const Quat want = in.LocalRotation();
+        EXPECT_EQ(Bits(local[k]), Bits(want)) << "lane " << k;
+        EXPECT_EQ(Bits(world[k]), Bits(in.WorldRotation(want))) << "lane " << k;
       }
     }
+  }
+  UseWideTurns(true);
 }
