@@ -10,7 +10,7 @@ std::string GateValueLabel::ValueText(int spawnPlayers, int multiply) {
 }
 
 void GateValueLabel::OnFrame() {
-  auto* label = GetComponent<platform::TextLabel>();
+  platform::TextLabel* label = label_.Of(Owner());
   if (!gate || !label) return;
   std::string text = ValueText(gate->spawnPlayers, gate->multiply);
   if (label->Text() != text) label->SetText(std::move(text));

@@ -5,6 +5,11 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/FirstComponent.h"
+
+namespace platform {
+class TextLabel;
+}  // namespace platform
 
 namespace game {
 
@@ -20,6 +25,9 @@ class GateValueLabel : public platform::Behaviour {
 
   void OnFrame() override;
   void Reflect(platform::Fields& f) override;
+
+ private:
+  platform::FirstComponent<platform::TextLabel> label_;
 };
 
 }  // namespace game
