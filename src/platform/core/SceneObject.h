@@ -316,14 +316,16 @@ class SceneObject final : public Object {
 
   std::string name_;
   size_t nameSlot_ = 0;  // where the runtime's index of names holds this object
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
+  // Per contact hook, the first 16 behaviours by place that are known to leave it empty.
+  uint16_t knownEmpty_[5] = {};
+  // The tag shares the last cache line with the behaviours: a contact with a runner reads both,
+  // the other side's hook the tag and the runner's own send its behaviours.
+  std::string tag_ = "Untagged";
   std::vector<Behaviour*> behaviours_;
   // Behaviour::kEmpty* contact hooks every behaviour here is known to leave empty.
   uint8_t emptyContactHooks_ = 0;
-  // Per contact hook, the first 16 behaviours by place that are known to leave it empty.
-  uint16_t knownEmpty_[5] = {};
   static inline uint64_t layerEdits_ = 0;
 };
 
