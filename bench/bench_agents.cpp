@@ -56,16 +56,13 @@ std::vector<Placement> Scatter(int count) {
   return out;
 }
 
-void BM_NavAgents(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  const bool converge = state.range(1) != 0;
-  Runtime rt;
+// The track, and `count` agents on it at the origin, as every crowd here starts.
+std::vector<NavAgent*> MakeCrowd(Runtime& rt, int count) {
   SceneObject& track = rt.CreateObject("Track");
   track.SetPosition({0, 0, kLength / 2});
   Walkable& w = track.AddComponent<Walkable>();
   w.width = kWidth;
   w.length = kLength;
-  std::vector<Placement> places = Scatter(count);
   std::vector<NavAgent*> agents;
   for (int i = 0; i < count; ++i) {
     NavAgent& a = rt.CreateObject("Agent").AddComponent<NavAgent>();
@@ -73,6 +70,15 @@ void BM_NavAgents(benchmark::State& state) {
     a.radius = kRadius;
     agents.push_back(&a);
   }
+  return agents;
+}
+
+void BM_NavAgents(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const bool converge = state.range(1) != 0;
+  Runtime rt;
+  std::vector<NavAgent*> agents = MakeCrowd(rt, count);
+  std::vector<Placement> places = Scatter(count);
   auto reset = [&] {
     for (int i = 0; i < count; ++i) {
       agents[static_cast<size_t>(i)]->Owner().SetPosition(places[static_cast<size_t>(i)].start);
@@ -114,20 +120,10 @@ void BM_NavStandingCrowd(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const bool oneWalks = state.range(1) != 0;
   Runtime rt;
-  SceneObject& track = rt.CreateObject("Track");
-  track.SetPosition({0, 0, kLength / 2});
-  Walkable& w = track.AddComponent<Walkable>();
-  w.width = kWidth;
-  w.length = kLength;
+  std::vector<NavAgent*> agents = MakeCrowd(rt, count);
   std::vector<Placement> places = Scatter(count);
-  std::vector<NavAgent*> agents;
-  for (int i = 0; i < count; ++i) {
-    NavAgent& a = rt.CreateObject("Agent").AddComponent<NavAgent>();
-    a.speed = kSpeed;
-    a.radius = kRadius;
-    a.Owner().SetPosition(places[static_cast<size_t>(i)].start);
-    agents.push_back(&a);
-  }
+  for (int i = 0; i < count; ++i)
+    agents[static_cast<size_t>(i)]->Owner().SetPosition(places[static_cast<size_t>(i)].start);
   constexpr int kThrown = 8;
   for (int i = 0; i < kThrown; ++i) {
     NavAgent& a = *agents[static_cast<size_t>(i * (count / kThrown))];
