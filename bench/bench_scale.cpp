@@ -163,6 +163,59 @@ BENCHMARK(BM_WholeLevelHeadless)
     ->Args({20, 200})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// One stretch of a level, frames [from, to), the rest played untimed: where a whole level's
+// time goes. Level 10 from 200 runners: frames 800 to 1320 are the grown squad on the track
+// (about 1,100 to 1,500 runners), 1440 to 2400 the tower and the stair (about 940 standing).
+void BM_LevelStretch(benchmark::State& state) {
+  std::vector<content::LevelSpec> levels;
+  std::vector<std::string> errors;
+  content::LoadAllLevels(content::DataDir(), levels, errors);
+  if (levels.size() != 20) {
+    state.SkipWithError("level files do not load");
+    return;
+  }
+  for (auto& l : levels) l.squadStart = 200;
+  const int from = static_cast<int>(state.range(1)), to = static_cast<int>(state.range(2));
+  double runnerFrames = 0, frames = 0, wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bool ended = false;
+    {
+      Runtime rt;
+      rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
+      content::RegisterScenes(rt, levels);
+      sim::SessionOptions o;
+      o.level = static_cast<int>(state.range(0));
+      o.driver = sim::Driver::Autoplay;
+      sim::Session s(rt, o);
+      for (int frame = 0; !ended && frame < to; ++frame) {
+        if (frame == from) state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        ended = !s.Step();
+        if (frame >= from) {
+          wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+          frames += 1;
+          if (game::Formation* f = game::Formation::Instance(rt)) runnerFrames += f->Owner().ChildCount();
+        }
+      }
+      if (!ended) state.PauseTiming();
+      // The runtime is torn down untimed.
+    }
+    if (ended) {
+      state.SkipWithError("the level ended inside the stretch");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["meanSquad"] = frames > 0 ? runnerFrames / frames : 0;
+  state.counters["usPerFrame"] = frames > 0 ? wall * 1e6 / frames : 0;
+}
+BENCHMARK(BM_LevelStretch)
+    ->Args({10, 800, 1320})
+    ->Args({10, 1440, 2400})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 }  // namespace
 
 BENCHMARK_MAIN();
