@@ -453,11 +453,14 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   cellOf_.resize(n);
   colOf_.resize(n);
   weights_.resize(n);
-  // Each cell's count of agents and, above bit 32, of movers: one sum gives both.
-  constexpr uint64_t kMover = uint64_t{1} << 32;
-  counts_.assign(cells + 1, 0);
   sorted_.resize(n);
   runs_.resize(n);
+  // A pair is kept only when one of the two moves, and the other then lies in a cell next to
+  // the mover's. An agent with no mover in the nine cells around it is in no kept pair, so it
+  // is left out of the sort: the rest keep their order, and every kept pair is found as before,
+  // in the same order. Most agents of a crowd that stands around a few walkers drop out.
+  near_.assign(cells, 0);
+  uint8_t* const near = near_.data();
   for (size_t i = 0; i < n; ++i) {
     int32_t cx = std::min(cols - 1, static_cast<int32_t>((pos_[i].x - lo.x) * inv));
     int32_t cz = std::min(rows - 1, static_cast<int32_t>((pos_[i].y - lo.y) * inv));
@@ -465,9 +468,19 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     cellOf_[i] = c;
     colOf_[i] = static_cast<uint32_t>(cx);
     const float weight = live_[i].weight;
-    counts_[c + 1] += weight > 0 ? kMover + 1 : 1;
     weights_[i] = weight;
+    if (weight > 0) {
+      const int32_t x0 = std::max(0, cx - 1), x1 = std::min(cols - 1, cx + 1);
+      for (int32_t z = std::max(0, cz - 1); z <= std::min(rows - 1, cz + 1); ++z)
+        for (int32_t x = x0; x <= x1; ++x)
+          near[static_cast<size_t>(z) * static_cast<size_t>(cols) + static_cast<size_t>(x)] = 1;
+    }
   }
+  // Each cell's count of agents and, above bit 32, of movers: one sum gives both.
+  constexpr uint64_t kMover = uint64_t{1} << 32;
+  counts_.assign(cells + 1, 0);
+  for (size_t i = 0; i < n; ++i)
+    if (near[cellOf_[i]]) counts_[cellOf_[i] + 1] += weights_[i] > 0 ? kMover + 1 : 1;
   // The sums are carried in a register: read back from the array, each cell would wait for
   // the store of the one before.
   cursor_.resize(cells);
@@ -490,8 +503,10 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   const auto ucols = static_cast<uint32_t>(cols);
   size_t candidates = 0;
   for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = cellOf_[i];
+    if (!near[c]) continue;
     const Live& l = live_[i];
-    const uint32_t c = cellOf_[i], cx = colOf_[i];
+    const uint32_t cx = colOf_[i];
     const uint32_t slot = cursor_[c]++;
     sorted_[slot] = {pos_[i], l.y, l.radius, l.weight, static_cast<uint32_t>(i)};
     const uint32_t sideEnd = c + (cx + 1 < ucols ? 2 : 1);
@@ -528,7 +543,8 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     out[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
-  for (uint32_t s = 0; s < n; ++s) {
+  const auto placed = static_cast<uint32_t>(soFar);
+  for (uint32_t s = 0; s < placed; ++s) {
     const Runs r = runs_[s];
     const Sorted& a = sorted[s];
     for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);

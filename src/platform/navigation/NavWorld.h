@@ -137,6 +137,7 @@ class NavWorld : public Subsystem {
   };
   std::vector<uint32_t> cellOf_, colOf_, cursor_;
   std::vector<uint64_t> counts_;  // per cell, agents (low half) and movers (high) before it
+  std::vector<uint8_t> near_;     // per cell, 1 when a mover is in it or next to it
   std::vector<Sorted> sorted_;
   std::vector<Runs> runs_;      // by slot in sorted_
   std::vector<float> weights_;  // each agent's, in step order

@@ -70,6 +70,15 @@ class WalkableArea {
   };
   int FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const;
   static void MarkBox(Piece& piece);
+  // The bounds and heights of all pieces together, which settle most asks for a point far off
+  // the area (carried up a tower, thrown) without a look at each piece.
+  struct Reach {
+    Vec2 min, max;
+    float lowest = 0, highest = 0;
+    bool usable = false;  // at least one piece, and every piece finite
+    bool broken = false;  // a piece was not finite
+  };
+  void Extend(const Piece& piece);
   // True when p is finite, within the vertical and bounds tests, and inside every edge: the
   // case where the full test holds at distance 0. False says nothing.
   [[gnu::always_inline]] static bool InsideOf(const Piece& piece, Vec3 p, float tolerance, float vertical) {
@@ -102,6 +111,7 @@ class WalkableArea {
 
   std::vector<Piece> pieces_;
   std::vector<Portal> portals_;
+  Reach reach_;
 };
 
 }  // namespace platform
