@@ -479,8 +479,17 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // Each cell's count of agents and, above bit 32, of movers: one sum gives both.
   constexpr uint64_t kMover = uint64_t{1} << 32;
   counts_.assign(cells + 1, 0);
-  for (size_t i = 0; i < n; ++i)
-    if (near[cellOf_[i]]) counts_[cellOf_[i] + 1] += weights_[i] > 0 ? kMover + 1 : 1;
+  // Which agents stay is as irregular as where they stand: counted and listed without a branch.
+  nearList_.resize(n);
+  uint32_t* const nearList = nearList_.data();
+  uint32_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = cellOf_[i];
+    const uint64_t in = near[c];
+    counts_[c + 1] += in * (weights_[i] > 0 ? kMover + 1 : 1);
+    nearList[kept] = static_cast<uint32_t>(i);
+    kept += static_cast<uint32_t>(in);
+  }
   // The sums are carried in a register: read back from the array, each cell would wait for
   // the store of the one before.
   cursor_.resize(cells);
@@ -502,13 +511,13 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // do not move do not push each other.
   const auto ucols = static_cast<uint32_t>(cols);
   size_t candidates = 0;
-  for (size_t i = 0; i < n; ++i) {
+  for (uint32_t k = 0; k < kept; ++k) {
+    const uint32_t i = nearList[k];
     const uint32_t c = cellOf_[i];
-    if (!near[c]) continue;
     const Live& l = live_[i];
     const uint32_t cx = colOf_[i];
     const uint32_t slot = cursor_[c]++;
-    sorted_[slot] = {pos_[i], l.y, l.radius, l.weight, static_cast<uint32_t>(i)};
+    sorted_[slot] = {pos_[i], l.y, l.radius, l.weight, i};
     const uint32_t sideEnd = c + (cx + 1 < ucols ? 2 : 1);
     uint32_t belowFirst = 0, belowEnd = 0;
     if (c + ucols < cells) {
@@ -543,12 +552,23 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     out[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
+  // An agent that holds its place keeps pairs only with movers: it steps from mover to mover
+  // through its runs, which finds the same pairs in the same order.
   const auto placed = static_cast<uint32_t>(soFar);
+  nextMover_.resize(placed + 1);
+  uint32_t* const nextMover = nextMover_.data();
+  nextMover[placed] = placed;
+  for (uint32_t s = placed; s-- > 0;) nextMover[s] = sorted[s].weight > 0 ? s : nextMover[s + 1];
   for (uint32_t s = 0; s < placed; ++s) {
     const Runs r = runs_[s];
     const Sorted& a = sorted[s];
-    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
-    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
+    if (a.weight > 0) {
+      for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
+      for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
+    } else {
+      for (uint32_t m = nextMover[s + 1]; m < r.sideEnd; m = nextMover[m + 1]) consider(a, sorted[m]);
+      for (uint32_t m = nextMover[r.belowFirst]; m < r.belowEnd; m = nextMover[m + 1]) consider(a, sorted[m]);
+    }
   }
   pairCount_ = count;
   passes_.Run(Pairs(), weights_, pos_, kSeparationPasses);

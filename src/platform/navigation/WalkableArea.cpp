@@ -204,13 +204,6 @@ float WalkableArea::DistanceToPiece(const Piece& piece, Vec2 p) const {
 int WalkableArea::FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
   Vec2 q{p.x, p.z};
-  // Beyond every piece in height or across: no piece's own test could pass. Subtraction
-  // keeps order, so a point above the highest piece by more than `vertical` is that far
-  // above each of them, and likewise for the bounds.
-  const Reach& r = reach_;
-  if (r.usable && (p.y - r.highest > vertical || r.lowest - p.y > vertical || q.x < r.min.x - tolerance ||
-                   q.x > r.max.x + tolerance || q.y < r.min.y - tolerance || q.y > r.max.y + tolerance))
-    return -1;
   auto holds = [&](const Piece& piece) {
     if (std::fabs(p.y - piece.height) > vertical) return false;
     if (q.x < piece.min.x - tolerance || q.x > piece.max.x + tolerance || q.y < piece.min.y - tolerance ||
