@@ -240,22 +240,20 @@ class Session::Bot {
     if (nearestGoal == kLookAhead) {
       // The nearest row of gates ahead; the best gate in it.
       float rowZ = 1e9f;
-      for (auto& gr : gates_) {
-        game::AddPlayers* g = gr.Get();
-        if (!g || !g->Owner().ActiveInHierarchy()) continue;
-        float dz = g->Owner().Position().z - lp.z;
-        if (dz > 0.5f && dz < kLookAhead) rowZ = std::min(rowZ, g->Owner().Position().z);
+      for (const Known<game::AddPlayers>& gr : gates_) {
+        if (!gr.Alive() || !gr.owner->ActiveInHierarchy()) continue;
+        float dz = gr.owner->Position().z - lp.z;
+        if (dz > 0.5f && dz < kLookAhead) rowZ = std::min(rowZ, gr.owner->Position().z);
       }
       if (rowZ < 1e8f && game::AddPlayers::isAdding(rt_)) {
         int best = -1000000;
-        for (auto& gr : gates_) {
-          game::AddPlayers* g = gr.Get();
-          if (!g || !g->Owner().ActiveInHierarchy() || std::fabs(g->Owner().Position().z - rowZ) > 1)
-            continue;
+        for (const Known<game::AddPlayers>& gr : gates_) {
+          game::AddPlayers* g = gr.ref.Get();
+          if (!g || !gr.owner->ActiveInHierarchy() || std::fabs(gr.owner->Position().z - rowZ) > 1) continue;
           int gain = g->spawnPlayers == 1 ? n * g->multiply - n : (g->multiply == 1 ? g->spawnPlayers : 0);
           if (gain > best) {
             best = gain;
-            target = g->Owner().Position().x;
+            target = gr.owner->Position().x;
           }
         }
       }
@@ -283,10 +281,9 @@ class Session::Bot {
     // An enemy squad or a tower closer than any gate: line the squad up with it, since steering
     // stops once the encounter starts and a tower only counts the runners that reach it.
     float nearestGate = 1e9f;
-    for (auto& gr : gates_) {
-      game::AddPlayers* g = gr.Get();
-      if (!g || !g->Owner().ActiveInHierarchy()) continue;
-      float dz = g->Owner().Position().z - lp.z;
+    for (const Known<game::AddPlayers>& gr : gates_) {
+      if (!gr.Alive() || !gr.owner->ActiveInHierarchy()) continue;
+      float dz = gr.owner->Position().z - lp.z;
       if (dz > 0.5f) nearestGate = std::min(nearestGate, dz);
     }
     auto lineUp = [&](const SceneObject& o, float reach) {
@@ -304,9 +301,8 @@ class Session::Bot {
     std::vector<Interval>& blocked = blocked_;
     blocked.clear();
     for (size_t k = 0; k < hurdles_.size(); ++k) {
-      game::OnTriggerHurdle* h = hurdles_[k].Get();
-      if (!h || !h->Owner().ActiveInHierarchy()) continue;
-      const SceneObject& o = h->Owner();
+      if (!hurdles_[k].Alive() || !hurdles_[k].owner->ActiveInHierarchy()) continue;
+      const SceneObject& o = *hurdles_[k].owner;
       // A hurdle whose volume is off (a tower's, until the squad proves too small) kills nobody.
       const platform::TriggerVolume* v = hurdleVolumes_[k].Of(o);
       if (v && !v->IsEnabled()) continue;
@@ -356,8 +352,17 @@ class Session::Bot {
   Runtime& rt_;
   bool scanned_ = false;
   float trackHalf_ = 4;
-  std::vector<platform::Ref<game::AddPlayers>> gates_;
-  std::vector<platform::Ref<game::OnTriggerHurdle>> hurdles_;
+  // A component stays on the object it was added to: its object is kept beside the ref, so a
+  // frame's look over the track reaches each object without first reading its component.
+  template <class T>
+  struct Known {
+    explicit Known(T* c) : ref(c), owner(&c->Owner()) {}
+    bool Alive() const { return static_cast<bool>(ref); }
+    platform::Ref<T> ref;
+    SceneObject* owner;
+  };
+  std::vector<Known<game::AddPlayers>> gates_;
+  std::vector<Known<game::OnTriggerHurdle>> hurdles_;
   std::vector<platform::FirstComponent<platform::TriggerVolume>> hurdleVolumes_;  // one per hurdle
   std::vector<Interval> blocked_;  // ChooseTarget's, kept to spare an allocation every frame
   std::vector<platform::Ref<game::OnTriggerActiveHurdle>> switches_;
