@@ -226,12 +226,12 @@ class Session::Bot {
     float target = lp.x;
     float nearestGoal = kLookAhead;
     // A switch whose hazard is still on comes first: the squad must touch its pad.
-    for (auto& swr : switches_) {
-      game::OnTriggerActiveHurdle* sw = swr.Get();
-      if (!sw || !sw->Owner().ActiveInHierarchy()) continue;
-      Vec3 p = sw->Owner().Position();
-      if (p.z < lp.z - 1 || p.z - lp.z > kLookAhead || !sw->deathTrigger || !sw->deathTrigger->ActiveSelf())
-        continue;
+    for (const Known<game::OnTriggerActiveHurdle>& swr : switches_) {
+      if (!swr.Alive() || !swr.owner->ActiveInHierarchy()) continue;
+      Vec3 p = swr.owner->Position();
+      if (p.z < lp.z - 1 || p.z - lp.z > kLookAhead) continue;
+      game::OnTriggerActiveHurdle* sw = swr.ref.Get();
+      if (!sw->deathTrigger || !sw->deathTrigger->ActiveSelf()) continue;
       if (p.z - lp.z < nearestGoal) {
         nearestGoal = p.z - lp.z;
         target = p.x;
@@ -261,20 +261,20 @@ class Session::Bot {
     // Ring gates: the better one of the nearest row ahead, while it is open.
     if (nearestGoal == kLookAhead) {
       float rowZ = 1e9f;
-      for (auto& gr : ringGates_)
-        if (gr && gr->Owner().ActiveInHierarchy() && !gr->used) {
-          float dz = gr->Owner().Position().z - lp.z;
-          if (dz > 0.5f && dz < kLookAhead + radius) rowZ = std::min(rowZ, gr->Owner().Position().z);
+      for (const Known<content::RingGate>& gr : ringGates_)
+        if (gr.Alive() && gr.owner->ActiveInHierarchy() && !gr.ref->used) {
+          float dz = gr.owner->Position().z - lp.z;
+          if (dz > 0.5f && dz < kLookAhead + radius) rowZ = std::min(rowZ, gr.owner->Position().z);
         }
       int best = -1000000;
-      for (auto& gr : ringGates_) {
-        if (!gr || !gr->Owner().ActiveInHierarchy() || gr->used ||
-            std::fabs(gr->Owner().Position().z - rowZ) > 1)
+      for (const Known<content::RingGate>& gr : ringGates_) {
+        if (!gr.Alive() || !gr.owner->ActiveInHierarchy() || gr.ref->used ||
+            std::fabs(gr.owner->Position().z - rowZ) > 1)
           continue;
-        int gain = gr->Result(n) - n;
+        int gain = gr.ref->Result(n) - n;
         if (gain > best) {
           best = gain;
-          target = gr->Owner().Position().x;
+          target = gr.owner->Position().x;
         }
       }
     }
@@ -293,10 +293,10 @@ class Session::Bot {
         target = o.Position().x;
       }
     };
-    for (auto& t : towers_)
-      if (t && t->Owner().ActiveInHierarchy()) lineUp(t->Owner(), kLookAhead + 15);
-    for (auto& e : enemies_)
-      if (e && e->Owner().ActiveInHierarchy()) lineUp(e->Owner(), kLookAhead);
+    for (const Known<game::TowerController>& t : towers_)
+      if (t.Alive() && t.owner->ActiveInHierarchy()) lineUp(*t.owner, kLookAhead + 15);
+    for (const Known<game::FormationForEnemy>& e : enemies_)
+      if (e.Alive() && e.owner->ActiveInHierarchy()) lineUp(*e.owner, kLookAhead);
     // Keep the squad clear of hazards ahead: hurdles, hammer lanes, active lasers.
     std::vector<Interval>& blocked = blocked_;
     blocked.clear();
@@ -315,13 +315,13 @@ class Session::Bot {
       blocked.push_back({p.x - half, p.x + half, dz});
     }
     // Standing enemy rings: their guards take every archer that runs into them.
-    for (auto& sr : standing_) {
-      if (!sr || !sr->Owner().ActiveInHierarchy()) continue;
-      Vec3 p = sr->Owner().Position();
+    for (const Known<game::EnemyCrowd>& sr : standing_) {
+      if (!sr.Alive() || !sr.owner->ActiveInHierarchy()) continue;
+      Vec3 p = sr.owner->Position();
       float dz = p.z - lp.z;
       if (dz < -radius - 2 || dz > kLookAhead) continue;
       // A standing ring's ring k has radius k.
-      float half = static_cast<float>(OuterRing(sr->no)) + 0.6f;
+      float half = static_cast<float>(OuterRing(sr.ref->no)) + 0.6f;
       blocked.push_back({p.x - half, p.x + half, dz});
     }
     std::sort(blocked.begin(), blocked.end(), [](const Interval& a, const Interval& b) { return a.z < b.z; });
@@ -365,11 +365,11 @@ class Session::Bot {
   std::vector<Known<game::OnTriggerHurdle>> hurdles_;
   std::vector<platform::FirstComponent<platform::TriggerVolume>> hurdleVolumes_;  // one per hurdle
   std::vector<Interval> blocked_;  // ChooseTarget's, kept to spare an allocation every frame
-  std::vector<platform::Ref<game::OnTriggerActiveHurdle>> switches_;
-  std::vector<platform::Ref<game::TowerController>> towers_;
-  std::vector<platform::Ref<game::FormationForEnemy>> enemies_;
-  std::vector<platform::Ref<content::RingGate>> ringGates_;
-  std::vector<platform::Ref<game::EnemyCrowd>> standing_;
+  std::vector<Known<game::OnTriggerActiveHurdle>> switches_;
+  std::vector<Known<game::TowerController>> towers_;
+  std::vector<Known<game::FormationForEnemy>> enemies_;
+  std::vector<Known<content::RingGate>> ringGates_;
+  std::vector<Known<game::EnemyCrowd>> standing_;
   bool fire_ = true;
   int fireWait_ = 0;
   bool held_ = false;
