@@ -331,11 +331,6 @@ void SceneObject::DropTurnNow() const {
 
 // ---- hierarchy ----
 
-SceneObject* SceneObject::Child(int i) const {
-  if (i < 0 || i >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(i)].get();
-}
-
 int SceneObject::SiblingIndex() const {
   const auto* list = parent_ ? &parent_->children_ : (GetRuntime() ? &GetRuntime()->Roots() : nullptr);
   if (!list) return 0;

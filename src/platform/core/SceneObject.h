@@ -136,7 +136,10 @@ class SceneObject final : public Object {
   // Re-parents (nullptr makes a root). Keeps the world placement unless told otherwise.
   void SetParent(SceneObject* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  SceneObject* Child(int i) const;
+  // Inline: the squad's passes ask for each runner by index.
+  SceneObject* Child(int i) const {
+    return i >= 0 && i < ChildCount() ? children_[static_cast<size_t>(i)].get() : nullptr;
+  }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   SceneObject* FindChild(std::string_view name) const;
