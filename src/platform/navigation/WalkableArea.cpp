@@ -204,6 +204,7 @@ float WalkableArea::DistanceToPiece(const Piece& piece, Vec2 p) const {
 int WalkableArea::FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const {
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
   Vec2 q{p.x, p.z};
+  if (BeyondReach(p, tolerance, vertical)) return -1;
   auto holds = [&](const Piece& piece) {
     if (std::fabs(p.y - piece.height) > vertical) return false;
     if (q.x < piece.min.x - tolerance || q.x > piece.max.x + tolerance || q.y < piece.min.y - tolerance ||

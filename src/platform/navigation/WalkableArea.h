@@ -51,7 +51,6 @@ class WalkableArea {
         InsideOf(pieces_[static_cast<size_t>(hint)], p, tolerance, vertical))
       return hint;
     // The next most common ask, for a point just beside the area, is settled here as well.
-    if (BeyondReach(p, tolerance, vertical)) return -1;
     return FindPieceAt(p, tolerance, vertical, hint);
   }
   // Closest point of the area to p (3D distance to the flat pieces, or horizontal only when

@@ -424,4 +424,59 @@ TEST(NavCrowd, WalkersThroughAStandingFieldAreHeldOffByEveryAgentTheyPass) {
   }
 }
 
+TEST(NavCrowd, WalkersInAStandingFieldMoveAlikeWhateverMovesFarAway) {
+  // Walkers in a tight bunch through a standing field, with twenty agents far off in the same
+  // grid either walking slowly or standing. The far ones never come near the field and keep
+  // within the crowd's bounds, so what the walkers meet is the same either way, and so must be
+  // every bit of where they go, whether the step has many movers to part or only a few.
+  auto run = [](bool farWalk) {
+    Runtime rt;
+    Track(rt);
+    std::vector<NavAgent*> field;
+    for (int row = 0; row < 30; ++row)
+      for (int col = 0; col < 3; ++col) {
+        SceneObject& o = rt.CreateObject("Standing");
+        o.SetPosition({-2.4f + 2.4f * static_cast<float>(col) + (row % 2 == 0 ? 0.0f : 1.2f), 0,
+                       10 + 1.9f * static_cast<float>(row)});
+        field.push_back(&o.AddComponent<NavAgent>());
+      }
+    // The crowd's corners, standing, so the grid is laid out alike in both runs.
+    for (Vec3 corner : {Vec3{-3.5f, 0, 5}, Vec3{3.5f, 0, 99}})
+      rt.CreateObject("Corner").AddComponent<NavAgent>().Owner().SetPosition(corner);
+    std::vector<NavAgent*> walkers;
+    for (int k = 0; k < 4; ++k) {
+      SceneObject& o = rt.CreateObject("Walker");
+      o.SetPosition({0.6f * static_cast<float>(k % 2), 0, 58 + 0.6f * static_cast<float>(k / 2)});
+      walkers.push_back(&o.AddComponent<NavAgent>());
+      EXPECT_TRUE(walkers.back()->SetDestination({0.4f, 0, 12}));
+    }
+    // Far off, in lanes wide apart, each walking a short way straight ahead: they never touch
+    // one another either.
+    for (int k = 0; k < 20; ++k) {
+      SceneObject& o = rt.CreateObject("Far");
+      const Vec3 at{-2.6f + 1.3f * static_cast<float>(k % 5), 0, 88 + 2.0f * static_cast<float>(k / 5)};
+      o.SetPosition(at);
+      NavAgent& a = o.AddComponent<NavAgent>();
+      a.speed = 0.4f;
+      if (farWalk) {
+        EXPECT_TRUE(a.SetDestination(at + Vec3{0, 0, 1.5f}));
+      }
+    }
+    std::vector<Vec3> track;
+    for (int f = 0; f < 200; ++f) {
+      rt.Frame(kFrame);
+      for (NavAgent* w : walkers) {
+        track.push_back(w->Owner().Position());
+        track.push_back(w->Velocity());
+      }
+    }
+    return track;
+  };
+  const std::vector<Vec3> few = run(false), many = run(true);
+  ASSERT_EQ(few.size(), many.size());
+  for (size_t k = 0; k < few.size(); ++k) ASSERT_TRUE(SameBits(few[k], many[k])) << "entry " << k;
+  // The last of them made its way into the field.
+  EXPECT_LT(few[few.size() - 2].z, 56);
+}
+
 }  // namespace
