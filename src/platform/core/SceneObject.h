@@ -136,7 +136,11 @@ class SceneObject final : public Object {
   // Re-parents (nullptr makes a root). Keeps the world placement unless told otherwise.
   void SetParent(SceneObject* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  SceneObject* Child(int i) const;
+  // Inline: a pass over a squad asks for each runner by place, and the call cost more than the read.
+  SceneObject* Child(int i) const {
+    if (i < 0 || static_cast<size_t>(i) >= children_.size()) return nullptr;
+    return children_[static_cast<size_t>(i)].get();
+  }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   SceneObject* FindChild(std::string_view name) const;
