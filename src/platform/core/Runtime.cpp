@@ -375,6 +375,12 @@ void Runtime::DestroyNow(SceneObject& obj) {
 }
 
 std::unique_ptr<SceneObject> Runtime::TakeRoot(SceneObject& obj) {
+  // A copy spawned under a parent was made the last root a moment ago.
+  if (!roots_.empty() && roots_.back().get() == &obj) {
+    std::unique_ptr<SceneObject> owned = std::move(roots_.back());
+    roots_.pop_back();
+    return owned;
+  }
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &obj; });
   SQ_ASSERT(it != roots_.end() && "a parentless live object is a root");
   std::unique_ptr<SceneObject> owned = std::move(*it);
