@@ -82,10 +82,7 @@ void SceneObject::UpdateWorld() const {
 }
 
 // While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
-void SceneObject::PositionChanged() {
-  ++localVersion_;
-  if (parent_) ++parent_->childPositions_;
-  CatchUp();
+void SceneObject::PlacedPositionChanged() {
   if (turnPlaced_) SettleTurn();
   if (!worldValid_) {  // its children are dirty already
     turnKeepsWorld_ = false;

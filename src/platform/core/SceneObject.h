@@ -289,7 +289,20 @@ class SceneObject final : public Object {
   }
   // A new local position or rotation. A cached placement is renewed in place (what the other
   // part does not depend on stays), so an object moved and turned every frame is placed once.
-  void PositionChanged();
+  // A position set on an object whose parent moved since (a squad's runners, glided after the
+  // leader ran) only counts and catches up: that much is done here, without a call.
+  void PositionChanged() {
+    ++localVersion_;
+    if (parent_) ++parent_->childPositions_;
+    CatchUp();
+    if (!turnPlaced_ && !worldValid_) {  // its children are dirty already
+      turnKeepsWorld_ = false;
+      return;
+    }
+    PlacedPositionChanged();
+  }
+  // The rest of PositionChanged, for an object with a placed turn or a valid placement.
+  void PlacedPositionChanged();
   void RotationChanged();
   // What the passes over placements and activity read comes first, in as few cache lines as
   // will hold it; names, tags and components after.
