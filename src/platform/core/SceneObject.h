@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ namespace platform {
 class Behaviour;
 class Runtime;
 struct TurnInputs;
+
+// The tags of the other object on which a behaviour's enter hook acts, for a hook that does
+// nothing on any other (see Behaviour::ContactEnterTags).
+using ContactTags = std::span<const std::string_view>;
 
 class SceneObject final : public Object {
  public:
@@ -191,6 +196,7 @@ class SceneObject final : public Object {
   void AttachComponent(std::unique_ptr<Component> c);
   template <class Call>
   void SendToBehaviours(SceneObject& other, uint8_t hook, Call call);
+  uint8_t FindEnterTags() const;
   void RecomputeActive();
   bool ParentActive() const;
 
@@ -283,7 +289,20 @@ class SceneObject final : public Object {
   }
   // A new local position or rotation. A cached placement is renewed in place (what the other
   // part does not depend on stays), so an object moved and turned every frame is placed once.
-  void PositionChanged();
+  // A position set on an object whose parent moved since (a squad's runners, glided after the
+  // leader ran) only counts and catches up: that much is done here, without a call.
+  void PositionChanged() {
+    ++localVersion_;
+    if (parent_) ++parent_->childPositions_;
+    CatchUp();
+    if (!turnPlaced_ && !worldValid_) {  // its children are dirty already
+      turnKeepsWorld_ = false;
+      return;
+    }
+    PlacedPositionChanged();
+  }
+  // The rest of PositionChanged, for an object with a placed turn or a valid placement.
+  void PlacedPositionChanged();
   void RotationChanged();
   // What the passes over placements and activity read comes first, in as few cache lines as
   // will hold it; names, tags and components after.
@@ -329,6 +348,13 @@ class SceneObject final : public Object {
   std::vector<Behaviour*> behaviours_;
   // Behaviour::kEmpty* contact hooks every behaviour here is known to leave empty.
   uint8_t emptyContactHooks_ = 0;
+  // Whether every behaviour here that takes enters acts only on one set of the other's tags:
+  // not yet known, not so, or that set's place in enterTagSets_ (from kEnterTagsFirst). An enter
+  // from an object with none of them then reads nothing of the behaviours: a runner that meets a
+  // side wall is told nothing its behaviour would act on.
+  uint8_t enterTags_ = kEnterTagsUnknown;
+  static constexpr uint8_t kEnterTagsUnknown = 0, kEnterTagsNone = 1, kEnterTagsFirst = 2;
+  static inline std::vector<const ContactTags*> enterTagSets_;
   static inline uint64_t layerEdits_ = 0;
 };
 
