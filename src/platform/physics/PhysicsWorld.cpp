@@ -823,8 +823,14 @@ void PhysicsWorld::SpreadIntoBuckets(size_t n) {
   if (spreadRoom_.size() < sorted_.size()) spreadRoom_.resize(sorted_.size());
   uint32_t* const start = spreadStart_.data();
   std::fill(start, start + buckets, 0u);
+  if (spreadBucket_.size() < sorted_.size()) spreadBucket_.resize(sorted_.size());
+  uint32_t* const bucketAt = spreadBucket_.data();
   const uint64_t* const from = sorted_.data();
-  for (size_t k = 0; k < n; ++k) ++start[bucketOf(from[k])];
+  for (size_t k = 0; k < n; ++k) {
+    const auto b = static_cast<uint32_t>(bucketOf(from[k]));
+    bucketAt[k] = b;
+    ++start[b];
+  }
   uint32_t at = 0;
   for (uint32_t b = 0; b < buckets; ++b) {
     const uint32_t c = start[b];
@@ -832,7 +838,7 @@ void PhysicsWorld::SpreadIntoBuckets(size_t n) {
     at += c;
   }
   uint64_t* const to = spreadRoom_.data();
-  for (size_t k = 0; k < n; ++k) to[start[bucketOf(from[k])]++] = from[k];
+  for (size_t k = 0; k < n; ++k) to[start[bucketAt[k]]++] = from[k];
   sorted_.swap(spreadRoom_);
 }
 

@@ -272,6 +272,7 @@ class PhysicsWorld : public Subsystem {
   // is not past `from`).
   std::vector<uint64_t> spreadRoom_;
   std::vector<uint32_t> spreadStart_;
+  std::vector<uint32_t> spreadBucket_;  // each entry's bucket, by its place in sorted_
   float spreadFrom_ = 0;
   float spreadTo_ = 0;
   std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
