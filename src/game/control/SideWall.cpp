@@ -14,12 +14,16 @@ DragController* SideWall::Drag() {
   return dragSlot_->Get();
 }
 
+// A gate already shut stays so: the other's tag (a line of a runner far from the cache) is read
+// only when this entry could shut one. Runners enter a wall in runs, and the first shuts it.
 void SideWall::OnContactEnter(platform::SceneObject& other) {
-  if (!other.CompareTag("MyPlayer")) return;
   DragController* drag = Drag();
   if (!drag) return;
-  if (leftWall) drag->canMoveLeft = false;
-  if (rightWall) drag->canMoveRight = false;
+  const bool shutsLeft = leftWall && drag->canMoveLeft;
+  const bool shutsRight = rightWall && drag->canMoveRight;
+  if (!(shutsLeft || shutsRight) || !other.CompareTag("MyPlayer")) return;
+  if (shutsLeft) drag->canMoveLeft = false;
+  if (shutsRight) drag->canMoveRight = false;
 }
 
 // Any volume leaving opens both gates: the last entry or exit wins.

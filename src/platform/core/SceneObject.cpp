@@ -331,6 +331,8 @@ void SceneObject::DropTurnNow() const {
 int SceneObject::SiblingIndex() const {
   const auto* list = parent_ ? &parent_->children_ : (GetRuntime() ? &GetRuntime()->Roots() : nullptr);
   if (!list) return 0;
+  // A copy just spawned asks for its place, which is the last.
+  if (!list->empty() && list->back().get() == this) return static_cast<int>(list->size() - 1);
   for (size_t i = 0; i < list->size(); ++i)
     if ((*list)[i].get() == this) return static_cast<int>(i);
   return 0;

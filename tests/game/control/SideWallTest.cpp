@@ -30,6 +30,8 @@ TEST(SideWall, GatesFollowTheLastEntryOrExitOfASquadMember) {
       {"gates already shut by another wall", true, false, false, false, "EEoX"},
       {"the far gate shut, this one open", false, true, false, true, "EEX"},
       {"left wall, the far gate shut", true, false, true, false, "EEoX"},
+      {"right wall, its gate shut, the far one open", false, true, true, false, "oEXoE"},
+      {"both sides, one gate shut", true, true, false, true, "oEXE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
