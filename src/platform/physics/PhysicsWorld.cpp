@@ -659,6 +659,14 @@ inline uint32_t OrderedBits(float f) {
   return u ^ (static_cast<uint32_t>(static_cast<int32_t>(u) >> 31) | 0x80000000u);
 }
 
+// The float whose OrderedBits these are.
+inline float FromOrderedBits(uint32_t u) {
+  u ^= ~static_cast<uint32_t>(static_cast<int32_t>(u) >> 31) | 0x80000000u;
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
 }  // namespace
 
 void PhysicsWorld::SortAndSplit() {
@@ -717,13 +725,16 @@ void PhysicsWorld::SortAndSplit() {
     // A crowd packed tighter along the axis than it jostles in a step is far from sorted (about
     // every other entry out of order), and a multiply gate appends hundreds of new ones at the
     // end: insertion alone would then move a dozen places per entry, or give up. Spread first
-    // into buckets by the start's high bits, which keeps buckets in order and leaves insertion
-    // only the few inside each. Keys are distinct (the slot breaks ties), so every way gives
-    // the same order.
-    if (descents > n / 64 && spreadSpan_ > 0 && n >= 64)
-      SpreadIntoBuckets(n);
-    else if (descents > n / 2)
-      std::reverse(first, last);            // a squad turning round reverses its order along the axis
+    // into buckets by the start, which keeps buckets in order and leaves insertion only the
+    // few inside each. Keys are distinct (the slot breaks ties), so every way gives the same
+    // order.
+    if (descents > n / 2) {
+      // A squad turning round reverses its order along the axis: every step up is then one
+      // down.
+      std::reverse(first, last);
+      descents = n - 1 - descents;
+    }
+    if (descents > n / 64 && spreadTo_ > spreadFrom_ && n >= 64) SpreadIntoBuckets(n);
     uint64_t* const nums = sorted_.data();  // moved into other room by the buckets
     // Past n log n moves a full sort takes over.
     size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
@@ -749,10 +760,10 @@ void PhysicsWorld::SortAndSplit() {
   {
     const uint64_t* const done = sorted_.data();
     if (n >= 64) {
-      spreadBase_ = static_cast<uint32_t>(done[n / 32] >> 32);
-      spreadSpan_ = static_cast<uint32_t>(done[n - 1 - n / 32] >> 32) - spreadBase_;
+      spreadFrom_ = FromOrderedBits(static_cast<uint32_t>(done[n / 32] >> 32));
+      spreadTo_ = FromOrderedBits(static_cast<uint32_t>(done[n - 1 - n / 32] >> 32));
     } else {
-      spreadSpan_ = 0;
+      spreadFrom_ = spreadTo_ = 0;
     }
   }
   // Each list gets its room once and is filled by index, a run at a time.
@@ -795,25 +806,31 @@ void PhysicsWorld::SortAndSplit() {
 }
 
 void PhysicsWorld::SpreadIntoBuckets(size_t n) {
-  // About one entry a bucket over last step's inner starts; what lies outside falls into the
-  // first or the last. A bucket is a monotone function of the key, so entries of different
-  // buckets come out in order; each bucket keeps the order its entries came in.
+  // About one entry a bucket, evenly along last step's inner starts (not along their bits,
+  // which crowd where the starts change sign or power of two); what lies outside falls into
+  // the first or the last. A bucket is a monotone function of the start, so entries of
+  // different buckets come out in order; each bucket keeps the order its entries came in.
+  // Any bucket gives the same result: one out of order only costs the insertion more.
   const auto buckets = static_cast<uint32_t>(n);
-  const uint64_t span = spreadSpan_;
-  const uint64_t base = spreadBase_;
-  const uint64_t scale = (uint64_t{buckets} << 32) / (span + 1);
-  const uint64_t top = buckets - 1;
+  const float low = spreadFrom_;
+  const float scale = static_cast<float>(buckets) / (spreadTo_ - spreadFrom_);
+  const auto top = static_cast<float>(buckets - 1);
   auto bucketOf = [=](uint64_t key) {
-    const uint64_t start = key >> 32;
-    const uint64_t d = std::min(start - std::min(start, base), span);
-    return static_cast<size_t>(std::min((d * scale) >> 32, top));
+    const float x = (FromOrderedBits(static_cast<uint32_t>(key >> 32)) - low) * scale;
+    return static_cast<size_t>(std::min(std::max(0.0f, x), top));  // a NaN goes first
   };
   if (spreadStart_.size() < buckets) spreadStart_.resize(buckets);
   if (spreadRoom_.size() < sorted_.size()) spreadRoom_.resize(sorted_.size());
   uint32_t* const start = spreadStart_.data();
   std::fill(start, start + buckets, 0u);
+  if (spreadBucket_.size() < sorted_.size()) spreadBucket_.resize(sorted_.size());
+  uint32_t* const bucketAt = spreadBucket_.data();
   const uint64_t* const from = sorted_.data();
-  for (size_t k = 0; k < n; ++k) ++start[bucketOf(from[k])];
+  for (size_t k = 0; k < n; ++k) {
+    const auto b = static_cast<uint32_t>(bucketOf(from[k]));
+    bucketAt[k] = b;
+    ++start[b];
+  }
   uint32_t at = 0;
   for (uint32_t b = 0; b < buckets; ++b) {
     const uint32_t c = start[b];
@@ -821,7 +838,7 @@ void PhysicsWorld::SpreadIntoBuckets(size_t n) {
     at += c;
   }
   uint64_t* const to = spreadRoom_.data();
-  for (size_t k = 0; k < n; ++k) to[start[bucketOf(from[k])]++] = from[k];
+  for (size_t k = 0; k < n; ++k) to[start[bucketAt[k]]++] = from[k];
   sorted_.swap(spreadRoom_);
 }
 

@@ -268,12 +268,13 @@ class PhysicsWorld : public Subsystem {
   std::vector<uint32_t> order_;    // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
   std::vector<uint64_t> sorted_;  // the sort's numbers: the start's order above the slot
-  // The buckets' room and starts; where last step's inner starts lay, in the start's order
-  // (span 0: not known).
+  // The buckets' room and starts; where last step's inner starts lay (not known while `to`
+  // is not past `from`).
   std::vector<uint64_t> spreadRoom_;
   std::vector<uint32_t> spreadStart_;
-  uint32_t spreadBase_ = 0;
-  uint32_t spreadSpan_ = 0;
+  std::vector<uint32_t> spreadBucket_;  // each entry's bucket, by its place in sorted_
+  float spreadFrom_ = 0;
+  float spreadTo_ = 0;
   std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
   // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
   // Two still ones are never swept against each other: their contact stands as it was.

@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OrderCase{"jostle", Move::Jostle, 140}, OrderCase{"turnRound", Move::TurnRound, 140},
                       OrderCase{"burst", Move::Burst, 140}, OrderCase{"outliers", Move::Outliers, 140},
                       OrderCase{"sharedStarts", Move::SharedStarts, 140},
-                      OrderCase{"acrossZero", Move::Jostle, 0}),
+                      OrderCase{"acrossZero", Move::Jostle, 0},
+                      OrderCase{"turnRoundAcrossZero", Move::TurnRound, 0}),
     [](const ::testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
