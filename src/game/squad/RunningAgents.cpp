@@ -204,8 +204,21 @@ void RunningAgents::FullFrame() {
   }
 }
 
+namespace {
+
+// The only tags a runner's enter acts on.
+constexpr std::string_view kWeaponTag = "GiantWeapon", kTowerTag = "Tower";
+constexpr std::string_view kEnterTags[] = {kWeaponTag, kTowerTag};
+constexpr platform::ContactTags kEnterTagSet{kEnterTags};
+
+}  // namespace
+
+const platform::ContactTags* RunningAgents::ContactEnterTags() const {
+  return typeid(*this) == typeid(RunningAgents) ? &kEnterTagSet : nullptr;
+}
+
 void RunningAgents::OnContactEnter(platform::SceneObject& other) {
-  if (other.CompareTag("GiantWeapon") && !isTriggered) {
+  if (other.CompareTag(kWeaponTag) && !isTriggered) {
     if (_agentLauncher) _agentLauncher->SetEnabled(true);
     if (agent) agent->SetEnabled(false);
     // The throw itself waits for the next frame.
@@ -219,7 +232,7 @@ void RunningAgents::OnContactEnter(platform::SceneObject& other) {
     DelayedCall(&RunningAgents::DestroyObject, 1.0f);
     isTriggered = true;
   }
-  if (other.CompareTag("Tower") && !isBreakingTower) {
+  if (other.CompareTag(kTowerTag) && !isBreakingTower) {
     LightPulseIfVibrating(RT());
     platform::ProgressStore& store = RT().Store();
     // What RunningPlayer::Instance reads, without finding the slot again for every runner.

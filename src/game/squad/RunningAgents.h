@@ -60,6 +60,7 @@ class RunningAgents : public platform::Behaviour {
   void OnFrame() override;
   platform::FrameRunner GetFrameRunner() const override;
   void OnContactEnter(platform::SceneObject& other) override;
+  const platform::ContactTags* ContactEnterTags() const override;
   void ResetAgentSpeed();
   void Reflect(platform::Fields& f) override;
 

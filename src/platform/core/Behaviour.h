@@ -28,6 +28,12 @@ class Behaviour : public Component {
     (void)other;
     emptyHooks_ |= kEmptyContactEnter;
   }
+  // The tags of the other object on which this class's OnContactEnter acts, for a class whose
+  // enter does nothing on any other: an object whose takers of enters all act on one such set is
+  // not visited for an enter from an object with another tag. Asked when the object's send
+  // looks for who takes enters; a class returns it for its own exact type only, or a derived
+  // class's own OnContactEnter could be passed over.
+  virtual const ContactTags* ContactEnterTags() const { return nullptr; }
   virtual void OnContactStay(SceneObject& other) {
     (void)other;
     emptyHooks_ |= kEmptyContactStay;

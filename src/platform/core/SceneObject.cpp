@@ -312,11 +312,6 @@ void SceneObject::DropTurnNow() const {
 
 // ---- hierarchy ----
 
-SceneObject* SceneObject::Child(int i) const {
-  if (i < 0 || i >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(i)].get();
-}
-
 int SceneObject::SiblingIndex() const {
   const auto* list = parent_ ? &parent_->children_ : (GetRuntime() ? &GetRuntime()->Roots() : nullptr);
   if (!list) return 0;
@@ -399,6 +394,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
   if (ref.isBehaviour_) {
     behaviours_.push_back(static_cast<Behaviour*>(&ref));
     emptyContactHooks_ = 0;
+    enterTags_ = kEnterTagsUnknown;
   }
   if (GetRuntime()) GetRuntime()->OnComponentAttached(ref);
 }
@@ -446,7 +442,11 @@ void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) 
     }
     Behaviour* b = behaviours_[i];
     if (b->emptyHooks_ & hook) {
-      if (i < kKnown) knownRef = static_cast<uint16_t>(knownRef | (1u << i));
+      if (i < kKnown) {
+        knownRef = static_cast<uint16_t>(knownRef | (1u << i));
+        // One taker fewer: the enter's tags are looked for again.
+        if (hook == Behaviour::kEmptyContactEnter) enterTags_ = kEnterTagsUnknown;
+      }
       continue;
     }
     // Taken while both surely exist, for the check after the call.
@@ -462,7 +462,33 @@ void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) 
   if (!anyCalled) emptyContactHooks_ |= hook;
 }
 
+// The set of tags that every behaviour taking enters here acts on alone, if there is one (the
+// same set for all); behaviours not yet known to leave the hook empty count as taking it.
+uint8_t SceneObject::FindEnterTags() const {
+  const ContactTags* found = nullptr;
+  for (const Behaviour* b : behaviours_) {
+    if (b->emptyHooks_ & Behaviour::kEmptyContactEnter) continue;
+    const ContactTags* tags = b->ContactEnterTags();
+    if (!tags || (found && tags != found)) return kEnterTagsNone;
+    found = tags;
+  }
+  // With no taker the send learns that the hook is empty here.
+  if (!found) return kEnterTagsNone;
+  for (size_t k = 0; k < enterTagSets_.size(); ++k)
+    if (enterTagSets_[k] == found) return static_cast<uint8_t>(k + kEnterTagsFirst);
+  if (enterTagSets_.size() + kEnterTagsFirst > UINT8_MAX) return kEnterTagsNone;
+  enterTagSets_.push_back(found);
+  return static_cast<uint8_t>(enterTagSets_.size() - 1 + kEnterTagsFirst);
+}
+
+// Calling behaviours that act only on other tags would change nothing.
 void SceneObject::SendContactEnter(SceneObject& other) {
+  if (emptyContactHooks_ & Behaviour::kEmptyContactEnter) return;
+  if (enterTags_ == kEnterTagsUnknown) enterTags_ = FindEnterTags();
+  if (enterTags_ != kEnterTagsNone) {
+    const ContactTags& tags = *enterTagSets_[enterTags_ - kEnterTagsFirst];
+    if (std::find(tags.begin(), tags.end(), std::string_view(other.tag_)) == tags.end()) return;
+  }
   SendToBehaviours(other, Behaviour::kEmptyContactEnter,
                    [](Behaviour& b, SceneObject& o) { b.OnContactEnter(o); });
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ namespace platform {
 class Behaviour;
 class Runtime;
 struct TurnInputs;
+
+// The tags of the other object on which a behaviour's enter hook acts, for a hook that does
+// nothing on any other (see Behaviour::ContactEnterTags).
+using ContactTags = std::span<const std::string_view>;
 
 class SceneObject final : public Object {
  public:
@@ -136,7 +141,10 @@ class SceneObject final : public Object {
   // Re-parents (nullptr makes a root). Keeps the world placement unless told otherwise.
   void SetParent(SceneObject* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  SceneObject* Child(int i) const;
+  // Inline: the squad's passes ask for each runner by index.
+  SceneObject* Child(int i) const {
+    return i >= 0 && i < ChildCount() ? children_[static_cast<size_t>(i)].get() : nullptr;
+  }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   SceneObject* FindChild(std::string_view name) const;
@@ -188,6 +196,7 @@ class SceneObject final : public Object {
   void AttachComponent(std::unique_ptr<Component> c);
   template <class Call>
   void SendToBehaviours(SceneObject& other, uint8_t hook, Call call);
+  uint8_t FindEnterTags() const;
   void RecomputeActive();
   bool ParentActive() const;
 
@@ -346,6 +355,13 @@ class SceneObject final : public Object {
   std::vector<Behaviour*> behaviours_;
   // Behaviour::kEmpty* contact hooks every behaviour here is known to leave empty.
   uint8_t emptyContactHooks_ = 0;
+  // Whether every behaviour here that takes enters acts only on one set of the other's tags:
+  // not yet known, not so, or that set's place in enterTagSets_ (from kEnterTagsFirst). An enter
+  // from an object with none of them then reads nothing of the behaviours: a runner that meets a
+  // side wall is told nothing its behaviour would act on.
+  uint8_t enterTags_ = kEnterTagsUnknown;
+  static constexpr uint8_t kEnterTagsUnknown = 0, kEnterTagsNone = 1, kEnterTagsFirst = 2;
+  static inline std::vector<const ContactTags*> enterTagSets_;
   static inline uint64_t layerEdits_ = 0;
 };
 
