@@ -45,25 +45,19 @@ bool SameRef(const platform::RefBase& a, const platform::RefBase& b) {
 
 }  // namespace
 
-void RunningAgents::OnFrame() {
-  Outside outside;
-  Turning turning;
-  Frame(outside, turning, Owner());
-  turning.Flush();
+// The common case, a runner like the one before it, is taken where the run calls it; the start of
+// a group and the carrier out of line.
+[[gnu::always_inline]] inline void RunningAgents::Turning::Add(platform::SceneObject& owner,
+                                                               const platform::SceneObject& endObject) {
+  if (n > 0 && owner.Parent() == parent && &endObject == end && &owner != carrier) {
+    objs[n++] = &owner;
+    if (n == kMax) Flush();
+    return;
+  }
+  Start(owner, endObject);
 }
 
-platform::FrameRunner RunningAgents::GetFrameRunner() const {
-  return typeid(*this) == typeid(RunningAgents) ? &RunningAgents::RunFrames : nullptr;
-}
-
-void RunningAgents::RunFrames(platform::FrameRun& run) {
-  Outside outside;
-  Turning turning;
-  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside, turning, run.Owner());
-  turning.Flush();
-}
-
-void RunningAgents::Turning::Add(platform::SceneObject& owner, const platform::SceneObject& endObject) {
+void RunningAgents::Turning::Start(platform::SceneObject& owner, const platform::SceneObject& endObject) {
   if (n > 0 && (owner.Parent() != parent || &endObject != end)) Flush();
   if (n == 0) {
     point = endObject.Position();
@@ -86,6 +80,19 @@ void RunningAgents::Turning::Add(platform::SceneObject& owner, const platform::S
   if (n == kMax) Flush();
 }
 
+void RunningAgents::TakeOutside(Outside& outside) {
+  RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
+  outside.fightingFinished = leader && leader->isFightingFininished;
+  outside.attackingTower = leader && leader->isAttackingTower;
+  outside.towerFightFinished = leader && leader->towerFightFinished;
+  outside.finding = leader && leader->isFinding;
+  outside.drag = _dragController;
+  outside.dragController = _dragController.Get();
+  outside.end = endPoint;
+  outside.endObject = endPoint.Get();
+  outside.taken = true;
+}
+
 // A runner whose frame only turns it toward the end point reads the leader's flags, the drag
 // controller and the end point, and changes nothing any of them depends on: the next runner can
 // take them as they were. That is every runner for which none of the encounter steps of the
@@ -93,19 +100,9 @@ void RunningAgents::Turning::Add(platform::SceneObject& owner, const platform::S
 // way with the drag running. Any other runner takes the whole frame, and the one after reads
 // them anew. `owner` is the runner's object, as the run keeps it: the behaviour's own line with
 // the base's fields is not read on the way.
-void RunningAgents::Frame(Outside& outside, Turning& turning, platform::SceneObject& owner) {
-  if (!outside.taken) {
-    RunningPlayer* leader = leaderSlot_ ? leaderSlot_->Get() : RunningPlayer::Instance(RT());
-    outside.fightingFinished = leader && leader->isFightingFininished;
-    outside.attackingTower = leader && leader->isAttackingTower;
-    outside.towerFightFinished = leader && leader->towerFightFinished;
-    outside.finding = leader && leader->isFinding;
-    outside.drag = _dragController;
-    outside.dragController = _dragController.Get();
-    outside.end = endPoint;
-    outside.endObject = endPoint.Get();
-    outside.taken = true;
-  }
+[[gnu::always_inline]] inline void RunningAgents::Frame(Outside& outside, Turning& turning,
+                                                        platform::SceneObject& owner) {
+  if (!outside.taken) TakeOutside(outside);
   if (oneTimeUsage3 && isRunning && !(isKilled && !isLaunched) &&
       !(outside.fightingFinished && oneTimeusage4 <= 1) &&
       !(outside.attackingTower && !isAttackingArrowTower) && !(outside.towerFightFinished && !towerBroken) &&
@@ -117,6 +114,24 @@ void RunningAgents::Frame(Outside& outside, Turning& turning, platform::SceneObj
   turning.Flush();
   FullFrame();
   outside.taken = false;
+}
+
+void RunningAgents::OnFrame() {
+  Outside outside;
+  Turning turning;
+  Frame(outside, turning, Owner());
+  turning.Flush();
+}
+
+platform::FrameRunner RunningAgents::GetFrameRunner() const {
+  return typeid(*this) == typeid(RunningAgents) ? &RunningAgents::RunFrames : nullptr;
+}
+
+void RunningAgents::RunFrames(platform::FrameRun& run) {
+  Outside outside;
+  Turning turning;
+  while (RunningAgents* r = run.Next<RunningAgents>()) r->Frame(outside, turning, run.Owner());
+  turning.Flush();
 }
 
 void RunningAgents::FullFrame() {

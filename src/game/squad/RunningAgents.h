@@ -98,6 +98,7 @@ class RunningAgents : public platform::Behaviour {
     const platform::SceneObject* parent = nullptr;
     const platform::SceneObject* carrier = nullptr;
     void Add(platform::SceneObject& owner, const platform::SceneObject& end);
+    void Start(platform::SceneObject& owner, const platform::SceneObject& end);
     void Flush() {
       if (n == 0) return;
       platform::SceneObject::LookAtEach(objs, n, point);
@@ -106,6 +107,7 @@ class RunningAgents : public platform::Behaviour {
   };
   static void RunFrames(platform::FrameRun& run);
   void Frame(Outside& outside, Turning& turning, platform::SceneObject& owner);
+  void TakeOutside(Outside& outside);
   void FullFrame();
 };
 

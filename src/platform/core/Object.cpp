@@ -15,6 +15,8 @@ Handle Registry::Add(Object* obj) {
   if (!free_.empty()) {
     index = free_.back();
     free_.pop_back();
+    // Freed slots are reused last freed first, far apart and cold: the next one is asked for now.
+    if (!free_.empty()) __builtin_prefetch(&slots_[free_.back()], 1);
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.push_back({});

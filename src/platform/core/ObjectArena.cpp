@@ -129,6 +129,9 @@ void* Allocate(std::size_t size) {
   SizeClass& k = l.classes[c];
   if (FreeBlock* f = k.free) {
     k.free = f->next;
+    // Released blocks are cold, and reading the head's link waited on memory each time: the next
+    // block of this size (a spawn cuts several in a row) is asked for now, to be written soon.
+    if (k.free) __builtin_prefetch(k.free, 1);
     ++state.out;
     return f;
   }

@@ -10,6 +10,30 @@
 
 namespace platform {
 
+namespace {
+// Lends a kept buffer to one user at a time, so that destroying or activating a squad's runners
+// one after another does not allocate the same lists anew for each. A user nested in another (a
+// destroy from an OnDestroy) finds the buffer lent and starts an empty one; the larger is kept.
+template <class T>
+class Borrowed {
+ public:
+  explicit Borrowed(std::vector<T>& home) : home_(home) {
+    v.swap(home_);
+    v.clear();
+  }
+  ~Borrowed() {
+    v.clear();
+    if (v.capacity() > home_.capacity()) v.swap(home_);
+  }
+  Borrowed(const Borrowed&) = delete;
+  Borrowed& operator=(const Borrowed&) = delete;
+  std::vector<T> v;
+
+ private:
+  std::vector<T>& home_;
+};
+}  // namespace
+
 void Runtime::AddSubsystem(std::unique_ptr<Subsystem> s) {
   extraSystems_.push_back(std::move(s));
 }
@@ -75,7 +99,7 @@ void Runtime::DoSceneLoad() {
 
   std::vector<SceneObject*> roots;
   for (auto& r : roots_) roots.push_back(r.get());
-  DispatchActivation(roots);
+  DispatchActivation(roots.data(), roots.size());
 }
 
 // ---- objects ----
@@ -108,8 +132,13 @@ SceneObject& Runtime::CreateTemplate(std::string name) {
   return ref;
 }
 
-SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent,
-                               std::vector<std::pair<Handle, Object*>>& map) {
+namespace {
+uint64_t CopyKey(Handle h) {
+  return (uint64_t{h.index} << 32) | h.generation;
+}
+}  // namespace
+
+SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent, CopyMap& map) {
   // The copy's top object and its components are what the frame's passes visit, one copy after
   // another (a squad's runners); its parts lie elsewhere, out of the way of those passes.
   arena::LaneScope lane(parent ? arena::Lane::Rest : arena::Lane::Lead);
@@ -125,7 +154,11 @@ SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent,
   o.localRotation_ = src.LocalRotation();
   o.localScale_ = src.localScale_;
   o.parent_ = parent;
-  map.emplace_back(src.GetHandle(), &o);
+  // Sized once: grown one by one, each list of each copy was allocated two or three times.
+  o.components_.reserve(src.components_.size());
+  o.behaviours_.reserve(src.behaviours_.size());
+  o.children_.reserve(src.children_.size());
+  map.pairs.emplace_back(CopyKey(src.GetHandle()), &o);
   if (parent)
     parent->children_.push_back(std::move(obj));
   else
@@ -134,17 +167,19 @@ SceneObject& Runtime::CopyTree(const SceneObject& src, SceneObject* parent,
     std::unique_ptr<Component> copy = c->Clone();
     Component* raw = copy.get();
     o.AttachComponent(std::move(copy));
-    map.emplace_back(c->GetHandle(), raw);
+    map.pairs.emplace_back(CopyKey(c->GetHandle()), raw);
+    map.components.push_back(raw);
   }
   for (auto& ch : src.children_) CopyTree(*ch, &o, map);
   return o;
 }
 
 namespace {
-// Points references into the copied subtree at the copy; others keep their target.
+// Points references into the copied subtree at the copy; others keep their target. `pairs` is
+// sorted by key; keys are distinct.
 class RemapFields : public FieldsIgnoring {
  public:
-  explicit RemapFields(const std::unordered_map<uint64_t, Object*>& map) : map_(map) {}
+  explicit RemapFields(const std::vector<std::pair<uint64_t, Object*>>& pairs) : pairs_(pairs) {}
   void Reference(const char*, RefField f) override { Remap(f.ref); }
   void ReferenceList(const char*, RefListField f) override {
     size_t n = f.size(f.list);
@@ -153,31 +188,51 @@ class RemapFields : public FieldsIgnoring {
 
  private:
   void Remap(RefBase& r) {
-    Object* target = r.GetObject();
-    if (!target) return;
-    auto it = map_.find(Key(target->GetHandle()));
-    if (it != map_.end()) AssignRef(r, it->second);
+    // A live target's handle is the one the reference holds: the target itself is not read.
+    if (!r.GetObject()) return;
+    const uint64_t key = CopyKey(r.GetHandle());
+    auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key,
+                               [](const std::pair<uint64_t, Object*>& p, uint64_t k) { return p.first < k; });
+    if (it != pairs_.end() && it->first == key) AssignRef(r, it->second);
   }
-  static uint64_t Key(Handle h) { return (uint64_t{h.index} << 32) | h.generation; }
-  const std::unordered_map<uint64_t, Object*>& map_;
+  const std::vector<std::pair<uint64_t, Object*>>& pairs_;
 };
 }  // namespace
 
 SceneObject& Runtime::Spawn(const SceneObject& source, SceneObject* parent) {
   bool wasBuilding = building_;
   building_ = true;
-  std::vector<std::pair<Handle, Object*>> pairs;
-  SceneObject& copy = CopyTree(source, nullptr, pairs);
-  if (source.isTemplate_) copy.activeSelf_ = true;
-  std::unordered_map<uint64_t, Object*> map;
-  map.reserve(pairs.size());
-  for (auto& [h, o] : pairs) map.emplace((uint64_t{h.index} << 32) | h.generation, o);
-  RemapFields remap(map);
-  for (auto& [h, o] : pairs)
-    if (auto* c = dynamic_cast<Component*>(o)) {
+  SceneObject* made = nullptr;
+  {
+    // The kept map, unless another spawn is using it.
+    CopyMap own;
+    CopyMap* map = &own;
+    struct Release {
+      bool* busy = nullptr;
+      ~Release() {
+        if (busy) *busy = false;
+      }
+    } release;
+    if (!copyMapBusy_) {
+      copyMapBusy_ = true;
+      release.busy = &copyMapBusy_;
+      map = &copyMap_;
+      map->pairs.clear();
+      map->components.clear();
+    }
+    made = &CopyTree(source, nullptr, *map);
+    if (source.isTemplate_) made->activeSelf_ = true;
+    std::sort(map->pairs.begin(), map->pairs.end(),
+              [](const std::pair<uint64_t, Object*>& x, const std::pair<uint64_t, Object*>& y) {
+                return x.first < y.first;
+              });
+    RemapFields remap(map->pairs);
+    for (Component* c : map->components) {
       remap.SetSelf(c);
       c->Reflect(remap);
     }
+  }
+  SceneObject& copy = *made;
   if (parent) copy.SetParent(parent, false);
   building_ = wasBuilding;
   OnActiveChanged(copy);
@@ -231,6 +286,9 @@ void Runtime::FlushDestroyed() {
   queue.swap(destroyQueue_);
   for (Handle h : queue)
     if (auto* o = static_cast<SceneObject*>(registry_.Resolve(h))) DestroyNow(*o);
+  // The queue's room is kept for the next frame's, unless this one's destroys queued more.
+  queue.clear();
+  if (destroyQueue_.empty()) destroyQueue_.swap(queue);
   CompactHooks(frameHooks_, &Behaviour::frameIndex_);
   CompactHooks(stepHooks_, &Behaviour::stepIndex_);
 }
@@ -257,9 +315,18 @@ void Runtime::CompactHooks(HookList& list, size_t Behaviour::*index) {
 void Runtime::DestroyNow(SceneObject& obj) {
   HierarchyChanged();
   Handle h = obj.GetHandle();
-  std::vector<SceneObject*> sub;
+  Borrowed<SceneObject*> subtree(subtreeBuffer_);
+  std::vector<SceneObject*>& sub = subtree.v;
   CollectSubtree(obj, sub);
-  std::vector<Handle> comps;
+  // A copy spawned long ago is out of the cache: the lists of components of its objects, and then
+  // the components, are asked for all together instead of each read waiting on the one before.
+  for (SceneObject* o : sub) __builtin_prefetch(&o->components_);
+  for (SceneObject* o : sub)
+    if (!o->components_.empty()) __builtin_prefetch(o->components_.data());
+  for (SceneObject* o : sub)
+    for (auto& c : o->components_) __builtin_prefetch(c.get());
+  Borrowed<Handle> handles(handleBuffer_);
+  std::vector<Handle>& comps = handles.v;
   for (SceneObject* o : sub)
     for (auto& c : o->components_) comps.push_back(c->GetHandle());
   // Disable, then destroy callbacks, while everything still exists.
@@ -308,6 +375,12 @@ void Runtime::DestroyNow(SceneObject& obj) {
 }
 
 std::unique_ptr<SceneObject> Runtime::TakeRoot(SceneObject& obj) {
+  // A copy spawned under a parent was made the last root a moment ago.
+  if (!roots_.empty() && roots_.back().get() == &obj) {
+    std::unique_ptr<SceneObject> owned = std::move(roots_.back());
+    roots_.pop_back();
+    return owned;
+  }
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &obj; });
   SQ_ASSERT(it != roots_.end() && "a parentless live object is a root");
   std::unique_ptr<SceneObject> owned = std::move(*it);
@@ -486,17 +559,23 @@ void Runtime::OnActiveChanged(SceneObject& obj) {
   HierarchyChanged();
   obj.RecomputeActive();
   if (building_) return;
-  DispatchActivation({&obj});
+  SceneObject* root = &obj;
+  DispatchActivation(&root, 1);
 }
 
 // Creation for every active object of the trees, before any enabling (and so any start).
-void Runtime::DispatchActivation(const std::vector<SceneObject*>& roots) {
-  std::vector<Handle> comps;
-  for (SceneObject* root : roots) {
-    std::vector<SceneObject*> sub;
-    CollectSubtree(*root, sub);
-    for (SceneObject* o : sub)
-      for (auto& c : o->components_) comps.push_back(c->GetHandle());
+void Runtime::DispatchActivation(SceneObject* const* roots, size_t n) {
+  Borrowed<Handle> handles(handleBuffer_);
+  std::vector<Handle>& comps = handles.v;
+  {
+    Borrowed<SceneObject*> subtree(subtreeBuffer_);
+    for (size_t r = 0; r < n; ++r) {
+      std::vector<SceneObject*>& sub = subtree.v;
+      sub.clear();
+      CollectSubtree(*roots[r], sub);
+      for (SceneObject* o : sub)
+        for (auto& c : o->components_) comps.push_back(c->GetHandle());
+    }
   }
   for (Handle h : comps) {
     auto* c = static_cast<Component*>(registry_.Resolve(h));

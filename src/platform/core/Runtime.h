@@ -296,13 +296,18 @@ class Runtime {
     placedTurns_.n = 0;
   }
   void FlushDestroyed();
-  void DispatchActivation(const std::vector<SceneObject*>& roots);
+  void DispatchActivation(SceneObject* const* roots, size_t n);
   void Deliver(Component& c);
   void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
   void DestroyNow(SceneObject& obj);
   void MarkSubtree(SceneObject& obj);
-  SceneObject& CopyTree(const SceneObject& src, SceneObject* parent,
-                        std::vector<std::pair<Handle, Object*>>& map);
+  // What a spawn copied: each source object's and component's handle (as a key) with its copy,
+  // and the copied components in the order they were made.
+  struct CopyMap {
+    std::vector<std::pair<uint64_t, Object*>> pairs;
+    std::vector<Component*> components;
+  };
+  SceneObject& CopyTree(const SceneObject& src, SceneObject* parent, CopyMap& map);
   Component* MatchingComponent(const Component& source, SceneObject& copy);
   void VisitActive(const std::function<bool(SceneObject&)>& fn) const;
   struct FoundMemo {
@@ -335,6 +340,13 @@ class Runtime {
   size_t liveTurns_ = 0;  // in both lists
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Handle> destroyQueue_;
+  // Kept between spawns so that a squad's hundred copies do not each allocate the map anew; a
+  // spawn made while one is copying (from an attach hook) uses its own.
+  CopyMap copyMap_;
+  bool copyMapBusy_ = false;
+  // Lent to one destroy or activation at a time (see Borrowed in Runtime.cpp).
+  std::vector<SceneObject*> subtreeBuffer_;
+  std::vector<Handle> handleBuffer_;
   bool building_ = false;  // a scene builder is running: creation waits until it is done
 
   std::vector<SceneEntry> scenes_;

@@ -82,10 +82,7 @@ void SceneObject::UpdateWorld() const {
 }
 
 // While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
-void SceneObject::PositionChanged() {
-  ++localVersion_;
-  if (parent_) ++parent_->childPositions_;
-  CatchUp();
+void SceneObject::PlacedPositionChanged() {
   if (turnPlaced_) SettleTurn();
   if (!worldValid_) {  // its children are dirty already
     turnKeepsWorld_ = false;
@@ -331,14 +328,11 @@ void SceneObject::DropTurnNow() const {
 
 // ---- hierarchy ----
 
-SceneObject* SceneObject::Child(int i) const {
-  if (i < 0 || i >= ChildCount()) return nullptr;
-  return children_[static_cast<size_t>(i)].get();
-}
-
 int SceneObject::SiblingIndex() const {
   const auto* list = parent_ ? &parent_->children_ : (GetRuntime() ? &GetRuntime()->Roots() : nullptr);
   if (!list) return 0;
+  // A copy just spawned asks for its place, which is the last.
+  if (!list->empty() && list->back().get() == this) return static_cast<int>(list->size() - 1);
   for (size_t i = 0; i < list->size(); ++i)
     if ((*list)[i].get() == this) return static_cast<int>(i);
   return 0;

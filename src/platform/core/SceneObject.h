@@ -141,7 +141,10 @@ class SceneObject final : public Object {
   // Re-parents (nullptr makes a root). Keeps the world placement unless told otherwise.
   void SetParent(SceneObject* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  SceneObject* Child(int i) const;
+  // Inline: the squad's passes ask for each runner by index.
+  SceneObject* Child(int i) const {
+    return i >= 0 && i < ChildCount() ? children_[static_cast<size_t>(i)].get() : nullptr;
+  }
   int SiblingIndex() const;
   void SetSiblingIndex(int index);
   SceneObject* FindChild(std::string_view name) const;
@@ -310,7 +313,20 @@ class SceneObject final : public Object {
   }
   // A new local position or rotation. A cached placement is renewed in place (what the other
   // part does not depend on stays), so an object moved and turned every frame is placed once.
-  void PositionChanged();
+  // A position set on an object whose parent moved since (a squad's runners, glided after the
+  // leader ran) only counts and catches up: that much is done here, without a call.
+  void PositionChanged() {
+    ++localVersion_;
+    if (parent_) ++parent_->childPositions_;
+    CatchUp();
+    if (!turnPlaced_ && !worldValid_) {  // its children are dirty already
+      turnKeepsWorld_ = false;
+      return;
+    }
+    PlacedPositionChanged();
+  }
+  // The rest of PositionChanged, for an object with a placed turn or a valid placement.
+  void PlacedPositionChanged();
   void RotationChanged();
   // What the passes over placements and activity read comes first, in as few cache lines as
   // will hold it; names, tags and components after.

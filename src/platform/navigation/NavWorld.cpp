@@ -453,11 +453,14 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   cellOf_.resize(n);
   colOf_.resize(n);
   weights_.resize(n);
-  // Each cell's count of agents and, above bit 32, of movers: one sum gives both.
-  constexpr uint64_t kMover = uint64_t{1} << 32;
-  counts_.assign(cells + 1, 0);
   sorted_.resize(n);
   runs_.resize(n);
+  // A pair is kept only when one of the two moves, and the other then lies in a cell next to
+  // the mover's. An agent with no mover in the nine cells around it is in no kept pair, so it
+  // is left out of the sort: the rest keep their order, and every kept pair is found as before,
+  // in the same order. Most agents of a crowd that stands around a few walkers drop out.
+  near_.assign(cells, 0);
+  uint8_t* const near = near_.data();
   for (size_t i = 0; i < n; ++i) {
     int32_t cx = std::min(cols - 1, static_cast<int32_t>((pos_[i].x - lo.x) * inv));
     int32_t cz = std::min(rows - 1, static_cast<int32_t>((pos_[i].y - lo.y) * inv));
@@ -465,8 +468,27 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     cellOf_[i] = c;
     colOf_[i] = static_cast<uint32_t>(cx);
     const float weight = live_[i].weight;
-    counts_[c + 1] += weight > 0 ? kMover + 1 : 1;
     weights_[i] = weight;
+    if (weight > 0) {
+      const int32_t x0 = std::max(0, cx - 1), x1 = std::min(cols - 1, cx + 1);
+      for (int32_t z = std::max(0, cz - 1); z <= std::min(rows - 1, cz + 1); ++z)
+        for (int32_t x = x0; x <= x1; ++x)
+          near[static_cast<size_t>(z) * static_cast<size_t>(cols) + static_cast<size_t>(x)] = 1;
+    }
+  }
+  // Each cell's count of agents and, above bit 32, of movers: one sum gives both.
+  constexpr uint64_t kMover = uint64_t{1} << 32;
+  counts_.assign(cells + 1, 0);
+  // Which agents stay is as irregular as where they stand: counted and listed without a branch.
+  nearList_.resize(n);
+  uint32_t* const nearList = nearList_.data();
+  uint32_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t c = cellOf_[i];
+    const uint64_t in = near[c];
+    counts_[c + 1] += in * (weights_[i] > 0 ? kMover + 1 : 1);
+    nearList[kept] = static_cast<uint32_t>(i);
+    kept += static_cast<uint32_t>(in);
   }
   // The sums are carried in a register: read back from the array, each cell would wait for
   // the store of the one before.
@@ -489,11 +511,13 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // do not move do not push each other.
   const auto ucols = static_cast<uint32_t>(cols);
   size_t candidates = 0;
-  for (size_t i = 0; i < n; ++i) {
+  for (uint32_t k = 0; k < kept; ++k) {
+    const uint32_t i = nearList[k];
+    const uint32_t c = cellOf_[i];
     const Live& l = live_[i];
-    const uint32_t c = cellOf_[i], cx = colOf_[i];
+    const uint32_t cx = colOf_[i];
     const uint32_t slot = cursor_[c]++;
-    sorted_[slot] = {pos_[i], l.y, l.radius, l.weight, static_cast<uint32_t>(i)};
+    sorted_[slot] = {pos_[i], l.y, l.radius, l.weight, i};
     const uint32_t sideEnd = c + (cx + 1 < ucols ? 2 : 1);
     uint32_t belowFirst = 0, belowEnd = 0;
     if (c + ucols < cells) {
@@ -528,11 +552,23 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     out[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
-  for (uint32_t s = 0; s < n; ++s) {
+  // An agent that holds its place keeps pairs only with movers: it steps from mover to mover
+  // through its runs, which finds the same pairs in the same order.
+  const auto placed = static_cast<uint32_t>(soFar);
+  nextMover_.resize(placed + 1);
+  uint32_t* const nextMover = nextMover_.data();
+  nextMover[placed] = placed;
+  for (uint32_t s = placed; s-- > 0;) nextMover[s] = sorted[s].weight > 0 ? s : nextMover[s + 1];
+  for (uint32_t s = 0; s < placed; ++s) {
     const Runs r = runs_[s];
     const Sorted& a = sorted[s];
-    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
-    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
+    if (a.weight > 0) {
+      for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
+      for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
+    } else {
+      for (uint32_t m = nextMover[s + 1]; m < r.sideEnd; m = nextMover[m + 1]) consider(a, sorted[m]);
+      for (uint32_t m = nextMover[r.belowFirst]; m < r.belowEnd; m = nextMover[m + 1]) consider(a, sorted[m]);
+    }
   }
   pairCount_ = count;
   passes_.Run(Pairs(), weights_, pos_, kSeparationPasses);

@@ -136,11 +136,14 @@ class NavWorld : public Subsystem {
     uint32_t sideEnd, belowFirst, belowEnd;
   };
   std::vector<uint32_t> cellOf_, colOf_, cursor_;
-  std::vector<uint64_t> counts_;  // per cell, agents (low half) and movers (high) before it
+  std::vector<uint64_t> counts_;    // per cell, agents (low half) and movers (high) before it
+  std::vector<uint8_t> near_;       // per cell, 1 when a mover is in it or next to it
+  std::vector<uint32_t> nearList_;  // the agents in such cells, in step order
   std::vector<Sorted> sorted_;
-  std::vector<Runs> runs_;      // by slot in sorted_
-  std::vector<float> weights_;  // each agent's, in step order
-  std::vector<Pair> pairs_;     // storage; the first pairCount_ are this step's
+  std::vector<Runs> runs_;           // by slot in sorted_
+  std::vector<uint32_t> nextMover_;  // by slot: the first slot from there on that moves
+  std::vector<float> weights_;       // each agent's, in step order
+  std::vector<Pair> pairs_;          // storage; the first pairCount_ are this step's
   size_t pairCount_ = 0;
   std::span<Pair> Pairs() { return {pairs_.data(), pairCount_}; }
   SeparationPasses passes_;

@@ -65,6 +65,7 @@ std::vector<Vec2> ClipByHalfPlane(const std::vector<Vec2>& poly, Vec2 origin, Ve
 void WalkableArea::Clear() {
   pieces_.clear();
   portals_.clear();
+  reach_ = {};
 }
 
 bool WalkableArea::AddPiece(const std::vector<Vec2>& input, float height, const char** why) {
@@ -106,8 +107,30 @@ bool WalkableArea::AddPiece(const std::vector<Vec2>& input, float height, const 
     piece.max = {std::max(piece.max.x, pts[i].x), std::max(piece.max.y, pts[i].y)};
   }
   MarkBox(piece);
+  Extend(piece);
   pieces_.push_back(std::move(piece));
   return true;
+}
+
+void WalkableArea::Extend(const Piece& piece) {
+  Reach& r = reach_;
+  const bool finite = std::isfinite(piece.height) && std::isfinite(piece.min.x) &&
+                      std::isfinite(piece.min.y) && std::isfinite(piece.max.x) && std::isfinite(piece.max.y);
+  if (!finite) {
+    // A piece with a NaN or infinite bound or height escapes the compares: no quick answer.
+    r.usable = false;
+    r.broken = true;
+    return;
+  }
+  if (r.broken) return;
+  if (!r.usable) {
+    r = {piece.min, piece.max, piece.height, piece.height, true, false};
+    return;
+  }
+  r.min = {std::min(r.min.x, piece.min.x), std::min(r.min.y, piece.min.y)};
+  r.max = {std::max(r.max.x, piece.max.x), std::max(r.max.y, piece.max.y)};
+  r.lowest = std::min(r.lowest, piece.height);
+  r.highest = std::max(r.highest, piece.height);
 }
 
 void WalkableArea::MarkBox(Piece& piece) {

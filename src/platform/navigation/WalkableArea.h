@@ -50,6 +50,8 @@ class WalkableArea {
     if (hint >= 0 && static_cast<size_t>(hint) < pieces_.size() &&
         InsideOf(pieces_[static_cast<size_t>(hint)], p, tolerance, vertical))
       return hint;
+    // The next most common ask, for a point just beside the area, is settled here as well.
+    if (BeyondReach(p, tolerance, vertical)) return -1;
     return FindPieceAt(p, tolerance, vertical, hint);
   }
   // Closest point of the area to p (3D distance to the flat pieces, or horizontal only when
@@ -70,6 +72,24 @@ class WalkableArea {
   };
   int FindPieceAt(Vec3 p, float tolerance, float vertical, int hint) const;
   static void MarkBox(Piece& piece);
+  // The bounds and heights of all pieces together, which settle most asks for a point far off
+  // the area (carried up a tower, thrown) without a look at each piece.
+  struct Reach {
+    Vec2 min, max;
+    float lowest = 0, highest = 0;
+    bool usable = false;  // at least one piece, and every piece finite
+    bool broken = false;  // a piece was not finite
+  };
+  void Extend(const Piece& piece);
+  // True when p is finite and no piece could hold it: beyond every piece in height or across.
+  // Subtraction keeps order, so a point above the highest piece by more than `vertical` is that
+  // far above each of them, and likewise for the bounds.
+  [[gnu::always_inline]] bool BeyondReach(Vec3 p, float tolerance, float vertical) const {
+    const Reach& r = reach_;
+    if (!r.usable || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+    return p.y - r.highest > vertical || r.lowest - p.y > vertical || p.x < r.min.x - tolerance ||
+           p.x > r.max.x + tolerance || p.z < r.min.y - tolerance || p.z > r.max.y + tolerance;
+  }
   // True when p is finite, within the vertical and bounds tests, and inside every edge: the
   // case where the full test holds at distance 0. False says nothing.
   [[gnu::always_inline]] static bool InsideOf(const Piece& piece, Vec3 p, float tolerance, float vertical) {
@@ -102,6 +122,7 @@ class WalkableArea {
 
   std::vector<Piece> pieces_;
   std::vector<Portal> portals_;
+  Reach reach_;
 };
 
 }  // namespace platform

@@ -714,26 +714,45 @@ void PhysicsWorld::SortAndSplit() {
     std::sort(first, last);
     axisChanged_ = false;
   } else {
-    // A squad turning round reverses its order along the axis: insertion sort would then be
-    // quadratic. Mostly descending is reversed first, and past n log n moves a full sort takes
-    // over. Keys are distinct (the slot breaks ties), so every way gives the same order.
-    if (descents > n / 2) std::reverse(first, last);
+    // A crowd packed tighter along the axis than it jostles in a step is far from sorted (about
+    // every other entry out of order), and a multiply gate appends hundreds of new ones at the
+    // end: insertion alone would then move a dozen places per entry, or give up. Spread first
+    // into buckets by the start's high bits, which keeps buckets in order and leaves insertion
+    // only the few inside each. Keys are distinct (the slot breaks ties), so every way gives
+    // the same order.
+    if (descents > n / 64 && spreadSpan_ > 0 && n >= 64)
+      SpreadIntoBuckets(n);
+    else if (descents > n / 2)
+      std::reverse(first, last);            // a squad turning round reverses its order along the axis
+    uint64_t* const nums = sorted_.data();  // moved into other room by the buckets
+    // Past n log n moves a full sort takes over.
     size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
     for (size_t i = 1; i < n; ++i) {
-      if (sorted[i] >= sorted[i - 1]) continue;
-      const uint64_t e = sorted[i];
+      if (nums[i] >= nums[i - 1]) continue;
+      const uint64_t e = nums[i];
       size_t j = i;
-      while (j > 0 && e < sorted[j - 1]) {
-        sorted[j] = sorted[j - 1];
+      while (j > 0 && e < nums[j - 1]) {
+        nums[j] = nums[j - 1];
         --j;
       }
-      sorted[j] = e;
+      nums[j] = e;
       size_t moved = i - j;
       if (moved > budget) {
-        std::sort(first, last);
+        std::sort(nums, nums + n);
         break;
       }
       budget -= moved;
+    }
+  }
+  // Where most starts lie, for the next step's buckets: past the outer 1/32 at each end, which
+  // are few, apart (still volumes up and down the track) and keep their order.
+  {
+    const uint64_t* const done = sorted_.data();
+    if (n >= 64) {
+      spreadBase_ = static_cast<uint32_t>(done[n / 32] >> 32);
+      spreadSpan_ = static_cast<uint32_t>(done[n - 1 - n / 32] >> 32) - spreadBase_;
+    } else {
+      spreadSpan_ = 0;
     }
   }
   // Each list gets its room once and is filled by index, a run at a time.
@@ -752,8 +771,9 @@ void PhysicsWorld::SortAndSplit() {
   // Each list's longest interval along the axis, for the sweep to pass over what ends early.
   float longest[2 * kLayerCount] = {};
   float runLongest = 0;
+  const uint64_t* const byOrder = sorted_.data();
   for (size_t k = 0; k < n; ++k) {
-    const uint32_t slot = static_cast<uint32_t>(sorted[k]);
+    const uint32_t slot = static_cast<uint32_t>(byOrder[k]);
     const SweepEntry& e = keys_[slot];
     order_[k] = slot;
     const uint32_t list = ListOf(e);
@@ -772,6 +792,37 @@ void PhysicsWorld::SortAndSplit() {
   // zero.
   for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = static_cast<double>(longest[l]) * (1 + 1e-6);
   if (step_ % kAxisEvery == 0) ChooseAxis();
+}
+
+void PhysicsWorld::SpreadIntoBuckets(size_t n) {
+  // About one entry a bucket over last step's inner starts; what lies outside falls into the
+  // first or the last. A bucket is a monotone function of the key, so entries of different
+  // buckets come out in order; each bucket keeps the order its entries came in.
+  const auto buckets = static_cast<uint32_t>(n);
+  const uint64_t span = spreadSpan_;
+  const uint64_t base = spreadBase_;
+  const uint64_t scale = (uint64_t{buckets} << 32) / (span + 1);
+  const uint64_t top = buckets - 1;
+  auto bucketOf = [=](uint64_t key) {
+    const uint64_t start = key >> 32;
+    const uint64_t d = std::min(start - std::min(start, base), span);
+    return static_cast<size_t>(std::min((d * scale) >> 32, top));
+  };
+  if (spreadStart_.size() < buckets) spreadStart_.resize(buckets);
+  if (spreadRoom_.size() < sorted_.size()) spreadRoom_.resize(sorted_.size());
+  uint32_t* const start = spreadStart_.data();
+  std::fill(start, start + buckets, 0u);
+  const uint64_t* const from = sorted_.data();
+  for (size_t k = 0; k < n; ++k) ++start[bucketOf(from[k])];
+  uint32_t at = 0;
+  for (uint32_t b = 0; b < buckets; ++b) {
+    const uint32_t c = start[b];
+    start[b] = at;
+    at += c;
+  }
+  uint64_t* const to = spreadRoom_.data();
+  for (size_t k = 0; k < n; ++k) to[start[bucketOf(from[k])]++] = from[k];
+  sorted_.swap(spreadRoom_);
 }
 
 void PhysicsWorld::ChooseAxis() {

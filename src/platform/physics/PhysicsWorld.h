@@ -208,6 +208,8 @@ class PhysicsWorld : public Subsystem {
   [[gnu::noinline]] void ReportBadShape(VolumeSlot& s);
   static void Prefetch(const VolumeSlot& s);
   void SortAndSplit();
+  // Spreads the first n of sorted_ into buckets by the start's high bits, in bucket order.
+  void SpreadIntoBuckets(size_t n);
   // Which of moving_ and still_ an entry goes to, as one number.
   static uint32_t ListOf(uint32_t layer, bool isStatic) { return layer * 2 + (isStatic ? 1 : 0); }
   static uint32_t ListOf(const SweepEntry& e) { return ListOf(e.layer, e.isStatic != 0); }
@@ -268,7 +270,13 @@ class PhysicsWorld : public Subsystem {
   std::vector<uint32_t> order_;    // live slots sorted along the sweep axis, kept between steps
   size_t liveCount_ = 0;
   std::vector<uint64_t> sorted_;  // the sort's numbers: the start's order above the slot
-  std::vector<uint32_t> hits_;    // of one run, those whose boxes overlap
+  // The buckets' room and starts; where last step's inner starts lay, in the start's order
+  // (span 0: not known).
+  std::vector<uint64_t> spreadRoom_;
+  std::vector<uint32_t> spreadStart_;
+  uint32_t spreadBase_ = 0;
+  uint32_t spreadSpan_ = 0;
+  std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
   // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
   // Two still ones are never swept against each other: their contact stands as it was.
   std::vector<SweepEntry> moving_[kLayerCount];

@@ -382,4 +382,46 @@ TEST(NavCrowd, AWalkerMovesWhileEveryOtherAgentWithAPathIsOffTheArea) {
   }
 }
 
+TEST(NavCrowd, WalkersThroughAStandingFieldAreHeldOffByEveryAgentTheyPass) {
+  // A field of standing agents much larger than the few walkers crossing it, so most of the
+  // field is far from any walker. Each walker is held off by every standing one it passes,
+  // whichever of the cells around its own that one is in, and the field never moves.
+  for (float heading : {0.0f, 0.6f, 1.5708f, 2.4f, 3.1416f, 3.9f, 4.7124f, 5.5f}) {
+    SCOPED_TRACE(heading);
+    Runtime rt;
+    Track(rt);
+    std::vector<NavAgent*> field;
+    for (int row = 0; row < 40; ++row)
+      for (int col = 0; col < 3; ++col) {
+        SceneObject& o = rt.CreateObject("Standing");
+        o.SetPosition({-2.4f + 2.4f * static_cast<float>(col) + (row % 2 == 0 ? 0.0f : 1.2f), 0,
+                       10 + 1.9f * static_cast<float>(row)});
+        field.push_back(&o.AddComponent<NavAgent>());
+      }
+    std::vector<Vec3> placed;
+    for (NavAgent* a : field) placed.push_back(a->Owner().Position());
+    // Two walkers, crossing the middle of the field along the heading and back.
+    const Vec3 centre{0.6f, 0, 48};
+    const Vec3 along{2.5f * std::cos(heading), 0, 2.5f * std::sin(heading)};
+    std::vector<NavAgent*> walkers;
+    for (float side : {1.0f, -1.0f}) {
+      SceneObject& o = rt.CreateObject("Walker");
+      o.SetPosition(centre + along * side + Vec3{0.1f * side, 0, 0});
+      walkers.push_back(&o.AddComponent<NavAgent>());
+      ASSERT_TRUE(walkers.back()->SetDestination(centre - along * side));
+    }
+    float closest = 1e9f;
+    for (int f = 0; f < 120; ++f) {
+      rt.Frame(kFrame);
+      for (NavAgent* w : walkers)
+        for (NavAgent* s : field)
+          closest = std::min(closest, Flat(s->Owner().Position(), w->Owner().Position()));
+    }
+    for (size_t k = 0; k < field.size(); ++k)
+      EXPECT_EQ(field[k]->Owner().Position(), placed[k]) << "agent " << k;
+    EXPECT_GE(closest, 1 - 1e-3f);
+    EXPECT_LT(closest, 1.2f) << "no walker came near the field";
+  }
+}
+
 }  // namespace

@@ -122,3 +122,76 @@ TEST(WalkableArea, ARectangleTakesTheQuickInsideTestWithTheSameAnswers) {
           << "(" << q.x << ", " << q.z << ") tolerance " << tolerance;
     }
 }
+
+TEST(WalkableArea, PointsBeyondEveryPieceAnswerAsTheFullSearch) {
+  // Around the bounds and the heights of all pieces together, exactly at the reach and a float
+  // step beyond it, as pieces are added; then with a piece that is not finite, and after
+  // clearing, when nothing is left to compare against.
+  const std::vector<std::vector<Vec2>> outlines = {
+      {{-2, 0}, {2, 0}, {2, 10}, {-2, 10}},
+      {{1, 8}, {4, 11}, {1, 14}, {-2, 11}},
+      {{100, 100}, {101, 100}, {101, 101}},
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float heights[] = {0, 0.5f, inf};
+  auto oracle = [&](size_t count, Vec3 p, float tolerance, float vertical) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return -1;
+    for (size_t i = 0; i < count; ++i)
+      if (!(std::fabs(p.y - heights[i]) > vertical) && DistanceToPolygon(outlines[i], p.x, p.z) <= tolerance)
+        return static_cast<int>(i);
+    return -1;
+  };
+  auto up = [](float v) { return std::nextafter(v, 1e9f); };
+  auto down = [](float v) { return std::nextafter(v, -1e9f); };
+  struct Case {
+    const char* what;
+    Vec3 p;
+    float tolerance, vertical;
+  };
+  const Case cases[] = {
+      {"at the reach above the highest piece", {1, 1.5f, 12}, 0.01f, 1},
+      {"a step above that", {1, up(1.5f), 12}, 0.01f, 1},
+      {"at the reach below the lowest piece", {0, -1, 5}, 0.01f, 1},
+      {"a step below that", {0, down(-1.0f), 5}, 0.01f, 1},
+      {"high above, with a huge vertical reach", {0, 1e20f, 5}, 0.01f, 1e30f},
+      {"at the far corner's reach across", {4.25f, 0.5f, 11}, 0.25f, 1},
+      {"a step beyond it", {up(4.25f), 0.5f, 11}, 0.25f, 1},
+      {"at the near side's reach", {-2.25f, 0, 5}, 0.25f, 1},
+      {"a step beyond it", {down(-2.25f), 0, 5}, 0.25f, 1},
+      {"at the start's reach", {0, 0, -0.25f}, 0.25f, 1},
+      {"a step before it", {0, 0, down(-0.25f)}, 0.25f, 1},
+      {"at the end's reach", {1, 0.5f, 14.25f}, 0.25f, 1},
+      {"a step past it", {1, 0.5f, up(14.25f)}, 0.25f, 1},
+      {"far off, with no tolerance", {30, 0, 30}, 0, 1},
+      {"far off, with a tolerance that is not a number", {30, 0, 30}, std::nanf(""), 1},
+      {"inside, with a vertical reach that is not a number", {0, 0, 5}, 0.01f, std::nanf("")},
+      {"on the far triangle, with an infinite vertical reach", {100.7f, 0, 100.2f}, 0.01f, inf},
+  };
+  WalkableArea area;
+  auto check = [&](size_t count) {
+    for (const Case& c : cases)
+      for (int hint : {-1, 0, 2}) {
+        SCOPED_TRACE(std::string(c.what) + ", hint " + std::to_string(hint) + ", pieces " +
+                     std::to_string(count));
+        EXPECT_EQ(area.PieceAt(c.p, c.tolerance, c.vertical, hint),
+                  oracle(count, c.p, c.tolerance, c.vertical));
+      }
+  };
+  // One piece, then the second, which reaches further and higher.
+  ASSERT_TRUE(area.AddPiece(outlines[0], heights[0]));
+  area.Finish();
+  check(1);
+  ASSERT_TRUE(area.AddPiece(outlines[1], heights[1]));
+  area.Finish();
+  check(2);
+  // A piece at an infinite height is at no finite reach; only an infinite vertical reach finds
+  // it.
+  ASSERT_TRUE(area.AddPiece(outlines[2], heights[2]));
+  area.Finish();
+  check(3);
+  area.Clear();
+  check(0);
+  for (size_t i = 0; i < 2; ++i) ASSERT_TRUE(area.AddPiece(outlines[i], heights[i]));
+  area.Finish();
+  check(2);
+}
