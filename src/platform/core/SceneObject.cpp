@@ -397,6 +397,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     behaviours_.push_back(static_cast<Behaviour*>(&ref));
     emptyContactHooks_ = 0;
     enterTags_ = kEnterTagsUnknown;
+    ++contactHookResets_;
   }
   if (GetRuntime()) GetRuntime()->OnComponentAttached(ref);
 }
@@ -487,10 +488,7 @@ uint8_t SceneObject::FindEnterTags() const {
 void SceneObject::SendContactEnter(SceneObject& other) {
   if (emptyContactHooks_ & Behaviour::kEmptyContactEnter) return;
   if (enterTags_ == kEnterTagsUnknown) enterTags_ = FindEnterTags();
-  if (enterTags_ != kEnterTagsNone) {
-    const ContactTags& tags = *enterTagSets_[enterTags_ - kEnterTagsFirst];
-    if (std::find(tags.begin(), tags.end(), std::string_view(other.tag_)) == tags.end()) return;
-  }
+  if (EnterPassesOver(enterTags_, other)) return;
   SendToBehaviours(other, Behaviour::kEmptyContactEnter,
                    [](Behaviour& b, SceneObject& o) { b.OnContactEnter(o); });
 }

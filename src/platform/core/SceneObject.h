@@ -183,6 +183,22 @@ class SceneObject final : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   const std::vector<Behaviour*>& Behaviours() const { return behaviours_; }
 
+  // What a contact send to the object returns at once for, without reading more of it: the
+  // hooks none of its behaviours takes, and the one set of the other's tags its takers of enters
+  // act on alone. Taken before a send it stays true of the object until a behaviour is attached
+  // anywhere (ContactHookResets steps), so a caller with many reports may keep it instead of
+  // reading the object again.
+  struct ContactSkip {
+    uint8_t emptyHooks = 0;
+    uint8_t enterTags = kEnterTagsUnknown;
+    // Whether the send of the hook (a hook:: flag) from `other` would call nothing.
+    bool Skips(uint8_t hook, const SceneObject& other) const {
+      return (emptyHooks & hook) || (hook == hook::kContactEnter && EnterPassesOver(enterTags, other));
+    }
+  };
+  ContactSkip ContactSkipNow() const { return {emptyContactHooks_, enterTags_}; }
+  static uint64_t ContactHookResets() { return contactHookResets_; }
+
   // Contacts and touches reach every behaviour on the object, enabled or not.
   void SendContactEnter(SceneObject& other);
   void SendContactStay(SceneObject& other);
@@ -197,6 +213,14 @@ class SceneObject final : public Object {
   template <class Call>
   void SendToBehaviours(SceneObject& other, uint8_t hook, Call call);
   uint8_t FindEnterTags() const;
+  // Whether an enter from `other` finds no behaviour acting on its tag, by what enterTags_ was.
+  static bool EnterPassesOver(uint8_t enterTags, const SceneObject& other) {
+    if (enterTags < kEnterTagsFirst) return false;
+    const ContactTags& tags = *enterTagSets_[enterTags - kEnterTagsFirst];
+    for (std::string_view t : tags)
+      if (other.tag_ == t) return false;
+    return true;
+  }
   void RecomputeActive();
   bool ParentActive() const;
 
@@ -362,6 +386,7 @@ class SceneObject final : public Object {
   uint8_t enterTags_ = kEnterTagsUnknown;
   static constexpr uint8_t kEnterTagsUnknown = 0, kEnterTagsNone = 1, kEnterTagsFirst = 2;
   static inline std::vector<const ContactTags*> enterTagSets_;
+  static inline uint64_t contactHookResets_ = 0;  // steps with every behaviour attached
   static inline uint64_t layerEdits_ = 0;
 };
 

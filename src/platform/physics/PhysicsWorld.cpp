@@ -1180,14 +1180,20 @@ void PhysicsWorld::Report() {
   // across a call but slot numbers and serials, checked again before every report. Until a
   // volume goes or is switched off, every pair is as live as the refresh found it, and the
   // checks (a few scattered loads each) are skipped.
+  //
+  // What each object's sends return at once for is kept by slot (for the volume's serial), so a
+  // report that would call nothing on an object does not read it: a runner takes no stays or
+  // exits, and no enters from a side wall. It is forgotten whenever a behaviour is attached.
   const uint64_t quiet = volumesGone_;
   const size_t count = eventCount_;
   eventCount_ = 0;
+  if (skips_.size() < slots_.size()) skips_.resize(slots_.size());
+  if (SceneObject::ContactHookResets() != skipsTaken_) ForgetSkips();
   for (size_t i = 0; i < count; ++i) {
     Event e = events_[i];
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
-    auto deliver = [&](bool toLo, auto send) {
+    auto deliver = [&](bool toLo, uint8_t hook, auto send) __attribute__((always_inline)) {
       SceneObject* a;
       SceneObject* b;
       if (volumesGone_ == quiet) {
@@ -1196,33 +1202,43 @@ void PhysicsWorld::Report() {
       } else {
         TriggerVolume* va = Resolve(e.c.slotLo, serLo);
         TriggerVolume* vb = Resolve(e.c.slotHi, serHi);
-        if (!va || !vb || !va->IsActiveAndEnabled() || !vb->IsActiveAndEnabled()) return false;
+        if (!va || !vb || !va->IsActiveAndEnabled() || !vb->IsActiveAndEnabled()) return;
         a = &va->Owner();
         b = &vb->Owner();
       }
-      if (toLo)
-        send(*a, *b);
-      else
-        send(*b, *a);
-      return true;
+      SceneObject& self = toLo ? *a : *b;
+      SceneObject& other = toLo ? *b : *a;
+      const uint32_t serial = toLo ? serLo : serHi;
+      ReportSkip& kept = skips_[toLo ? e.c.slotLo : e.c.slotHi];
+      if (kept.serial == serial && kept.skip.Skips(hook, other)) return;
+      kept = {serial, self.ContactSkipNow()};
+      send(self, other);
+      if (SceneObject::ContactHookResets() != skipsTaken_) ForgetSkips();
     };
-    auto both = [&](auto send) {
-      deliver(true, send);
-      deliver(false, send);
+    auto both = [&](uint8_t hook, auto send) __attribute__((always_inline)) {
+      deliver(true, hook, send);
+      deliver(false, hook, send);
     };
     switch (e.kind) {
       case EventKind::Enter:
-        both([](SceneObject& self, SceneObject& other) { self.SendContactEnter(other); });
-        if (e.touch) both([](SceneObject& self, SceneObject& other) { self.SendBodyTouch(other); });
+        both(hook::kContactEnter,
+             [](SceneObject& self, SceneObject& other) { self.SendContactEnter(other); });
+        if (e.touch)
+          both(hook::kBodyTouch, [](SceneObject& self, SceneObject& other) { self.SendBodyTouch(other); });
         break;
       case EventKind::Stay:
-        both([](SceneObject& self, SceneObject& other) { self.SendContactStay(other); });
+        both(hook::kContactStay, [](SceneObject& self, SceneObject& other) { self.SendContactStay(other); });
         break;
       case EventKind::Exit:
-        both([](SceneObject& self, SceneObject& other) { self.SendContactExit(other); });
+        both(hook::kContactExit, [](SceneObject& self, SceneObject& other) { self.SendContactExit(other); });
         break;
     }
   }
+}
+
+void PhysicsWorld::ForgetSkips() {
+  std::fill(skips_.begin(), skips_.end(), ReportSkip{});
+  skipsTaken_ = SceneObject::ContactHookResets();
 }
 
 void PhysicsWorld::Step2D() {

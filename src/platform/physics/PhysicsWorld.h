@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SceneObject.h"
 #include "platform/core/Subsystem.h"
 #include "platform/math/Vec.h"
 #include "platform/physics/Narrowphase.h"
@@ -231,6 +232,7 @@ class PhysicsWorld : public Subsystem {
   void DiffContacts();
   void ResolveBodies();
   void Report();
+  void ForgetSkips();
   void Step2D();
   int LayerOf(const SceneObject& o, bool* warned, const char* what);
 
@@ -290,6 +292,14 @@ class PhysicsWorld : public Subsystem {
   std::vector<Contact> sortSpare_;
   std::vector<Event> events_;  // room for the events; the first eventCount_ are this step's
   size_t eventCount_ = 0;
+  // By slot: what the owner's sends return at once for, as taken before a report to it, for the
+  // volume of that serial (0: none); all of it as true as when ContactHookResets was skipsTaken_.
+  struct ReportSkip {
+    uint32_t serial = 0;
+    SceneObject::ContactSkip skip;
+  };
+  std::vector<ReportSkip> skips_;
+  uint64_t skipsTaken_ = 0;
   StepStats stats_;
 
   std::vector<Slot2D> slots2D_;
