@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "content/Scenes.h"
@@ -115,38 +116,56 @@ void BM_FrameOnWideTrack(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOnWideTrack)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-void BM_WholeLevelHeadless(benchmark::State& state) {
+// The twenty level files, each starting with `squad` runners; empty (the benchmark skipped)
+// when they do not load.
+std::vector<content::LevelSpec> LevelsStartingWith(benchmark::State& state, int squad) {
   std::vector<content::LevelSpec> levels;
   std::vector<std::string> errors;
   content::LoadAllLevels(content::DataDir(), levels, errors);
   if (levels.size() != 20) {
     state.SkipWithError("level files do not load");
-    return;
+    return {};
   }
-  const int level = static_cast<int>(state.range(0));
-  for (auto& l : levels) l.squadStart = static_cast<int>(state.range(1));
-  double sim = 0, wall = 0, runnerFrames = 0, squadFrames = 0;
-  int finalSquad = 0, peakSquad = 0;
-  for (auto _ : state) {
-    Runtime rt;
+  for (auto& l : levels) l.squadStart = squad;
+  return levels;
+}
+
+// A level played by the bot from its start, frame by frame.
+struct LevelPlay {
+  LevelPlay(const std::vector<content::LevelSpec>& levels, int level) {
     rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
     content::RegisterScenes(rt, levels);
     sim::SessionOptions o;
     o.level = level;
     o.driver = sim::Driver::Autoplay;
-    sim::Session s(rt, o);
+    session = std::make_unique<sim::Session>(rt, o);
+  }
+  int Squad() {
+    game::Formation* f = game::Formation::Instance(rt);
+    return f ? f->Owner().ChildCount() : -1;
+  }
+  Runtime rt;
+  std::unique_ptr<sim::Session> session;  // goes before the runtime
+};
+
+void BM_WholeLevelHeadless(benchmark::State& state) {
+  const std::vector<content::LevelSpec> levels = LevelsStartingWith(state, static_cast<int>(state.range(1)));
+  if (levels.empty()) return;
+  double sim = 0, wall = 0, runnerFrames = 0, squadFrames = 0;
+  int finalSquad = 0, peakSquad = 0;
+  for (auto _ : state) {
+    LevelPlay play(levels, static_cast<int>(state.range(0)));
     auto t0 = std::chrono::steady_clock::now();
     // Frame by frame, to see the squad grow and shrink on the way (gates multiply it).
-    while (s.Step()) {
-      if (game::Formation* f = game::Formation::Instance(rt)) {
-        int n = f->Owner().ChildCount();
+    while (play.session->Step()) {
+      if (int n = play.Squad(); n >= 0) {
         runnerFrames += n;
         squadFrames += 1;
         peakSquad = std::max(peakSquad, n);
       }
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const sim::SessionResult& r = s.Result();
+    const sim::SessionResult& r = play.session->Result();
     sim += r.simSeconds;
     finalSquad = r.remainingAgents;
   }
@@ -168,45 +187,34 @@ BENCHMARK(BM_WholeLevelHeadless)
 // time goes. Level 10 from 200 runners: frames 800 to 1320 are the grown squad on the track
 // (about 1,100 to 1,500 runners), 1440 to 2400 the tower and the stair (about 940 standing).
 void BM_LevelStretch(benchmark::State& state) {
-  std::vector<content::LevelSpec> levels;
-  std::vector<std::string> errors;
-  content::LoadAllLevels(content::DataDir(), levels, errors);
-  if (levels.size() != 20) {
-    state.SkipWithError("level files do not load");
-    return;
-  }
-  for (auto& l : levels) l.squadStart = 200;
+  const std::vector<content::LevelSpec> levels = LevelsStartingWith(state, 200);
+  if (levels.empty()) return;
   const int from = static_cast<int>(state.range(1)), to = static_cast<int>(state.range(2));
   double runnerFrames = 0, frames = 0, wall = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    int frame = 0;
     bool ended = false;
     {
-      Runtime rt;
-      rt.SetAdService(std::make_unique<platform::ScriptedAdService>());
-      content::RegisterScenes(rt, levels);
-      sim::SessionOptions o;
-      o.level = static_cast<int>(state.range(0));
-      o.driver = sim::Driver::Autoplay;
-      sim::Session s(rt, o);
-      for (int frame = 0; !ended && frame < to; ++frame) {
+      LevelPlay play(levels, static_cast<int>(state.range(0)));
+      for (; !ended && frame < to; ++frame) {
         if (frame == from) state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
-        ended = !s.Step();
+        ended = !play.session->Step();
         if (frame >= from) {
           wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
           frames += 1;
-          if (game::Formation* f = game::Formation::Instance(rt)) runnerFrames += f->Owner().ChildCount();
+          runnerFrames += std::max(0, play.Squad());
         }
       }
-      if (!ended) state.PauseTiming();
       // The runtime is torn down untimed.
-    }
-    if (ended) {
-      state.SkipWithError("the level ended inside the stretch");
-      break;
+      if (frame > from) state.PauseTiming();
     }
     state.ResumeTiming();
+    if (ended) {
+      state.SkipWithError("the level ended before the stretch did");
+      break;
+    }
   }
   state.counters["meanSquad"] = frames > 0 ? runnerFrames / frames : 0;
   state.counters["usPerFrame"] = frames > 0 ? wall * 1e6 / frames : 0;
