@@ -81,6 +81,23 @@ void SceneObject::UpdateWorld() const {
   worldValid_ = true;
 }
 
+// While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
+void SceneObject::PlacedPositionChanged() {
+  if (turnPlaced_) SettleTurn();
+  if (!worldValid_) {  // its children are dirty already
+    turnKeepsWorld_ = false;
+    return;
+  }
+  if (parent_) {
+    const WorldPlacement& p = parent_->world_;
+    world_.pos = p.pos + p.rot * Scale(p.scale, localPosition_);
+  } else {
+    world_.pos = localPosition_;
+  }
+  ++worldVersion_;
+  MarkChildrenDirty();
+}
+
 void SceneObject::RotationChanged() {
   ++localVersion_;
   CatchUp();
@@ -91,9 +108,8 @@ void SceneObject::RotationChanged() {
 }
 
 void SceneObject::SetPosition(Vec3 p) {
-  const Vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
-  localPosition_ = local;
-  PositionChanged(local);
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  PositionChanged();
 }
 
 void SceneObject::SetRotation(Quat q) {

@@ -65,7 +65,7 @@ class SceneObject final : public Object {
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
     localPosition_ = p;
-    PositionChanged(p);
+    PositionChanged();
   }
   Quat LocalRotation() const {
     if (turnPending_) ResolveTurn();
@@ -313,27 +313,20 @@ class SceneObject final : public Object {
   }
   // A new local position or rotation. A cached placement is renewed in place (what the other
   // part does not depend on stays), so an object moved and turned every frame is placed once.
-  // Taken where the position is set, with `local` the position just stored: out of line, the
-  // sums read it back from memory while the store is still on its way, and wait for it.
-  void PositionChanged(Vec3 local) {
+  // A position set on an object whose parent moved since (a squad's runners, glided after the
+  // leader ran) only counts and catches up: that much is done here, without a call.
+  void PositionChanged() {
     ++localVersion_;
     if (parent_) ++parent_->childPositions_;
     CatchUp();
-    if (turnPlaced_) SettleTurn();
-    if (!worldValid_) {  // its children are dirty already
+    if (!turnPlaced_ && !worldValid_) {  // its children are dirty already
       turnKeepsWorld_ = false;
       return;
     }
-    // While this object's placement is valid so is its parent's: the same sums as UpdateWorld's.
-    if (parent_) {
-      const WorldPlacement& p = parent_->world_;
-      world_.pos = p.pos + p.rot * Scale(p.scale, local);
-    } else {
-      world_.pos = local;
-    }
-    ++worldVersion_;
-    MarkChildrenDirty();
+    PlacedPositionChanged();
   }
+  // The rest of PositionChanged, for an object with a placed turn or a valid placement.
+  void PlacedPositionChanged();
   void RotationChanged();
   // What the passes over placements and activity read comes first, in as few cache lines as
   // will hold it; names, tags and components after.
