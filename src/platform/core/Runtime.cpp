@@ -11,13 +11,13 @@
 namespace platform {
 
 namespace {
-// Lends a kept buffer to one user at a time, so that destroying or activating a squad's runners
-// one after another does not allocate the same lists anew for each. A user nested in another (a
-// destroy from an OnDestroy) finds the buffer lent and starts an empty one; the larger is kept.
-template <class T>
+// Lends kept room to one user at a time, so that spawning, destroying or activating a squad's
+// runners one after another does not allocate the same lists anew for each. A user nested in
+// another (a destroy from an OnDestroy) finds the room lent and starts empty; the larger is kept.
+template <class Room>
 class Borrowed {
  public:
-  explicit Borrowed(std::vector<T>& home) : home_(home) {
+  explicit Borrowed(Room& home) : home_(home) {
     v.swap(home_);
     v.clear();
   }
@@ -27,10 +27,10 @@ class Borrowed {
   }
   Borrowed(const Borrowed&) = delete;
   Borrowed& operator=(const Borrowed&) = delete;
-  std::vector<T> v;
+  Room v;
 
  private:
-  std::vector<T>& home_;
+  Room& home_;
 };
 }  // namespace
 
@@ -205,29 +205,16 @@ SceneObject& Runtime::Spawn(const SceneObject& source, SceneObject* parent) {
   SceneObject* made = nullptr;
   {
     // The kept map, unless another spawn is using it.
-    CopyMap own;
-    CopyMap* map = &own;
-    struct Release {
-      bool* busy = nullptr;
-      ~Release() {
-        if (busy) *busy = false;
-      }
-    } release;
-    if (!copyMapBusy_) {
-      copyMapBusy_ = true;
-      release.busy = &copyMapBusy_;
-      map = &copyMap_;
-      map->pairs.clear();
-      map->components.clear();
-    }
-    made = &CopyTree(source, nullptr, *map);
+    Borrowed<CopyMap> lent(copyMap_);
+    CopyMap& map = lent.v;
+    made = &CopyTree(source, nullptr, map);
     if (source.isTemplate_) made->activeSelf_ = true;
-    std::sort(map->pairs.begin(), map->pairs.end(),
+    std::sort(map.pairs.begin(), map.pairs.end(),
               [](const std::pair<uint64_t, Object*>& x, const std::pair<uint64_t, Object*>& y) {
                 return x.first < y.first;
               });
-    RemapFields remap(map->pairs);
-    for (Component* c : map->components) {
+    RemapFields remap(map.pairs);
+    for (Component* c : map.components) {
       remap.SetSelf(c);
       c->Reflect(remap);
     }
@@ -315,7 +302,7 @@ void Runtime::CompactHooks(HookList& list, size_t Behaviour::*index) {
 void Runtime::DestroyNow(SceneObject& obj) {
   HierarchyChanged();
   Handle h = obj.GetHandle();
-  Borrowed<SceneObject*> subtree(subtreeBuffer_);
+  Borrowed<std::vector<SceneObject*>> subtree(subtreeBuffer_);
   std::vector<SceneObject*>& sub = subtree.v;
   CollectSubtree(obj, sub);
   // A copy spawned long ago is out of the cache: the lists of components of its objects, and then
@@ -325,7 +312,7 @@ void Runtime::DestroyNow(SceneObject& obj) {
     if (!o->components_.empty()) __builtin_prefetch(o->components_.data());
   for (SceneObject* o : sub)
     for (auto& c : o->components_) __builtin_prefetch(c.get());
-  Borrowed<Handle> handles(handleBuffer_);
+  Borrowed<std::vector<Handle>> handles(handleBuffer_);
   std::vector<Handle>& comps = handles.v;
   for (SceneObject* o : sub)
     for (auto& c : o->components_) comps.push_back(c->GetHandle());
@@ -565,10 +552,10 @@ void Runtime::OnActiveChanged(SceneObject& obj) {
 
 // Creation for every active object of the trees, before any enabling (and so any start).
 void Runtime::DispatchActivation(SceneObject* const* roots, size_t n) {
-  Borrowed<Handle> handles(handleBuffer_);
+  Borrowed<std::vector<Handle>> handles(handleBuffer_);
   std::vector<Handle>& comps = handles.v;
   {
-    Borrowed<SceneObject*> subtree(subtreeBuffer_);
+    Borrowed<std::vector<SceneObject*>> subtree(subtreeBuffer_);
     for (size_t r = 0; r < n; ++r) {
       std::vector<SceneObject*>& sub = subtree.v;
       sub.clear();

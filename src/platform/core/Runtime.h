@@ -306,6 +306,15 @@ class Runtime {
   struct CopyMap {
     std::vector<std::pair<uint64_t, Object*>> pairs;
     std::vector<Component*> components;
+    void swap(CopyMap& o) {
+      pairs.swap(o.pairs);
+      components.swap(o.components);
+    }
+    void clear() {
+      pairs.clear();
+      components.clear();
+    }
+    size_t capacity() const { return pairs.capacity(); }
   };
   SceneObject& CopyTree(const SceneObject& src, SceneObject* parent, CopyMap& map);
   Component* MatchingComponent(const Component& source, SceneObject& copy);
@@ -341,9 +350,8 @@ class Runtime {
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Handle> destroyQueue_;
   // Kept between spawns so that a squad's hundred copies do not each allocate the map anew; a
-  // spawn made while one is copying (from an attach hook) uses its own.
+  // spawn made while one is copying (from an attach hook) uses its own (see Borrowed in Runtime.cpp).
   CopyMap copyMap_;
-  bool copyMapBusy_ = false;
   // Lent to one destroy or activation at a time (see Borrowed in Runtime.cpp).
   std::vector<SceneObject*> subtreeBuffer_;
   std::vector<Handle> handleBuffer_;
