@@ -82,7 +82,15 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
 }
 
 void PhysicsWorld::CopyParams(VolumeSlot& s, const TriggerVolume& v) {
-  s.params = {static_cast<int>(v.shape), v.center, v.radius, v.height, v.isTrigger, v.size};
+  const bool box = v.shape == TriggerVolume::Shape::Box;
+  s.params = {static_cast<int>(v.shape),
+              v.center,
+              v.radius,
+              v.height,
+              v.isTrigger,
+              v.center != Vec3{},
+              box ? v.size.x < 0 || v.size.y < 0 || v.size.z < 0 : v.radius < 0 || v.height < 0,
+              v.size};
 }
 
 bool PhysicsWorld::SameParams(const VolumeParams& a, const VolumeParams& b) {
@@ -432,7 +440,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   if (!parent) {
     rot = o.LocalRotation();
     sc = o.LocalScale();
-    centre = v.center == Vec3{} ? o.LocalPosition() : AddRotated(o.LocalPosition(), rot, Scale(sc, v.center));
+    centre = !v.offset ? o.LocalPosition() : AddRotated(o.LocalPosition(), rot, Scale(sc, v.center));
   } else {
     // Siblings come one after another in registration order: one cached parent serves them.
     if (parent != cachedParent_) {
@@ -443,7 +451,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
     rot = pp.rotation * o.LocalRotation();
     sc = Scale(pp.scale, o.LocalScale());
     Vec3 local = o.LocalPosition();
-    if (v.center != Vec3{}) local = AddRotated(local, o.LocalRotation(), Scale(o.LocalScale(), v.center));
+    if (v.offset) local = AddRotated(local, o.LocalRotation(), Scale(o.LocalScale(), v.center));
     centre = pp.Apply(local);
   }
   WorldShape& w = s.shape;
@@ -471,8 +479,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
     s.sideAxes = true;
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
-  const bool isBox = v.shape == static_cast<int>(TriggerVolume::Shape::Box);
-  if (isBox) {
+  if (v.shape == static_cast<int>(TriggerVolume::Shape::Box)) {
     Vec3 half{as.x * std::fabs(v.size.x) * 0.5f, as.y * std::fabs(v.size.y) * 0.5f,
               as.z * std::fabs(v.size.z) * 0.5f};
     if (w.kind != WorldShape::Kind::Box || !(half == w.half)) {
@@ -492,9 +499,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
       reshaped = true;
     }
   }
-  // Told once: the fields are looked at only until then.
-  if (!s.warned && (isBox ? v.size.x < 0 || v.size.y < 0 || v.size.z < 0 : v.radius < 0 || v.height < 0))
-    ReportBadShape(s);
+  if (v.bad && !s.warned) ReportBadShape(s);
   if (reshaped) {
     Aabb b = BoundsOf(w);
     s.extent = (b.max - b.min) * 0.5f;
