@@ -238,9 +238,13 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
 [[gnu::always_inline]] inline int NavWorld::PieceUnder(NavAgent& a, Vec3 p) {
   // The test tries the hint first, so where it held before it holds again; where it failed
   // with the same hint, it fails again.
-  int piece = a.onAreaVersion_ == areaVersion_ && SameBits(p, a.onAreaAt_)
-                  ? (a.offArea_ ? -1 : a.pieceHint_)
-                  : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a.pieceHint_);
+  if (a.onAreaVersion_ == areaVersion_ && SameBits(p, a.onAreaAt_)) {
+    // The copy holds: only the flag could differ from what the test would store.
+    const int piece = a.offArea_ ? -1 : a.pieceHint_;
+    a.offArea_ = piece < 0;
+    return piece;
+  }
+  const int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a.pieceHint_);
   a.onAreaAt_ = p;
   a.onAreaVersion_ = areaVersion_;
   a.offArea_ = piece < 0;
@@ -350,10 +354,14 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
 
   const float perSecond = 1.0f / dt;
 
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Live& l = live_[i];
+  // Counted and reached once: the calls below could change any vector as far as the compiler knows.
+  const size_t liveCount = live_.size();
+  Live* const lives = live_.data();
+  const Vec2* const moved = pos_.data();
+  for (size_t i = 0; i < liveCount; ++i) {
+    Live& l = lives[i];
     NavAgent& a = *l.agent;
-    Vec2 p = pos_[i];
+    Vec2 p = moved[i];
     int at = l.piece;
     if (l.weight > 0)
       at = area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece);
