@@ -217,6 +217,9 @@ class SceneObject final : public Object {
   void AttachComponent(std::unique_ptr<Component> c);
   template <class Call>
   void SendToBehaviours(SceneObject& other, uint8_t hook, Call call);
+  // The send's walk over every behaviour, for an object with more than one that may take it.
+  template <class Call>
+  [[gnu::noinline]] void SendToEach(SceneObject& other, uint8_t hook, Call call);
   uint8_t FindEnterTags() const;
   // Whether an enter from `other` finds no behaviour acting on its tag, by what enterTags_ was.
   static bool EnterPassesOver(uint8_t enterTags, const SceneObject& other) {
