@@ -1160,12 +1160,16 @@ void PhysicsWorld::DiffContacts() {
 void PhysicsWorld::ResolveBodies() {
   for (size_t k = 0; k < eventCount_; ++k) {
     Event& e = events_[k];
-    if (e.kind == EventKind::Exit) continue;
+    // The lower slot's fields first: a pair of a side wall (neither body nor solid) and a
+    // runner then reads nothing of the runner's slot. The kind is looked at only after: a
+    // wall's enters and exits come mixed, in no order a branch could learn, and an exit's slots
+    // are those of volumes live at this step's refresh.
     VolumeSlot& a = slots_[e.c.slotLo];
     VolumeSlot& b = slots_[e.c.slotHi];
     bool aStops = a.bodyStep == step_ && b.solid;
-    bool bStops = b.bodyStep == step_ && a.solid;
+    bool bStops = a.solid && b.bodyStep == step_;
     if (!aStops && !bStops) continue;
+    if (e.kind == EventKind::Exit) continue;
     e.touch = true;
     // Two bodies share the way out.
     float share = aStops && bStops ? 0.5f : 1.0f;
@@ -1213,6 +1217,12 @@ void PhysicsWorld::Report() {
     uint32_t serLo = static_cast<uint32_t>(e.c.key >> 32);
     uint32_t serHi = static_cast<uint32_t>(e.c.key & 0xffffffffu);
     auto deliver = [&](bool toLo, uint8_t hook, auto send) __attribute__((always_inline)) {
+      // A hook the object takes nowhere needs neither object read, nor the volumes resolved: a
+      // volume gone since would return here too.
+      const uint32_t serial = toLo ? serLo : serHi;
+      ReportSkip& kept = skips_[toLo ? e.c.slotLo : e.c.slotHi];
+      const bool keptHolds = kept.serial == serial;
+      if (keptHolds && (kept.skip.emptyHooks & hook)) return;
       SceneObject* a;
       SceneObject* b;
       if (volumesGone_ == quiet) {
@@ -1227,9 +1237,7 @@ void PhysicsWorld::Report() {
       }
       SceneObject& self = toLo ? *a : *b;
       SceneObject& other = toLo ? *b : *a;
-      const uint32_t serial = toLo ? serLo : serHi;
-      ReportSkip& kept = skips_[toLo ? e.c.slotLo : e.c.slotHi];
-      if (kept.serial == serial && kept.skip.Skips(hook, other)) return;
+      if (keptHolds && kept.skip.Skips(hook, other)) return;
       kept = {serial, self.ContactSkipNow()};
       send(self, other);
       if (SceneObject::ContactHookResets() != skipsTaken_) ForgetSkips();
