@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -228,7 +230,7 @@ int PhysicsWorld::LayerOf(const SceneObject& o, bool* warned, const char* what) 
 // ---- queries ----
 
 PhysicsWorld::Contact PhysicsWorld::MakeContact(uint32_t slotA, uint32_t slotB) const {
-  uint32_t sa = slots_[slotA].serial, sb = slots_[slotB].serial;
+  uint32_t sa = serials_[slotA], sb = serials_[slotB];
   if (sa < sb) return {Key(sa, sb), slotA, slotB};
   return {Key(sa, sb), slotB, slotA};
 }
@@ -669,6 +671,21 @@ inline float FromOrderedBits(uint32_t u) {
 
 }  // namespace
 
+void PhysicsWorld::ChooseScanList() {
+  // Worth it only for a list far larger than what a step's bookkeeping costs; a layer that
+  // meets itself needs its list in order for the sweep within it.
+  constexpr size_t kScanFrom = 128;
+  scanList_ = kNoList;
+  size_t best = kScanFrom - 1;
+  for (uint32_t l = 0; l < kLayerCount; ++l) {
+    const uint32_t list = ListOf(l, false);
+    if (listSize_[list] > best && !LayersCollide(static_cast<int>(l), static_cast<int>(l))) {
+      best = listSize_[list];
+      scanList_ = list;
+    }
+  }
+}
+
 void PhysicsWorld::SortAndSplit() {
   // Last step's order stays nearly sorted while things move a little: insertion sort is
   // close to linear then. A new axis starts from scratch.
@@ -680,6 +697,19 @@ void PhysicsWorld::SortAndSplit() {
   // size of each list.
   // Entries of one list mostly come in long runs (a squad's runners): counted per run, in a
   // register, not through memory per entry.
+  ChooseScanList();
+  scanSorted_ = false;
+  scanCount_ = freshCount_ = 0;
+  // What is live but not in last step's order is then known without a pass over every slot.
+  const bool collected = scanList_ != kNoList;
+  if (collected && !CollectScanned()) {
+    // An interval that is not clean (a NaN from infinite positions): the list goes back to the
+    // sort, where its place in the order decides what it meets.
+    for (size_t k = 0; k < scanCount_; ++k)
+      if (!listed_[scanSlots_[k]]) fresh_[freshCount_++] = scanSlots_[k];
+    scanCount_ = 0;
+    scanList_ = kNoList;
+  }
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
   uint64_t* const sorted = sorted_.data();
   size_t listed = 0, descents = 0;
@@ -703,17 +733,24 @@ void PhysicsWorld::SortAndSplit() {
   };
   for (uint32_t slot : order_) {
     const SweepEntry& k = keys_[slot];
-    if (k.live)
+    if (k.live && ListOf(k) != scanList_)
       take(k);
     else
       listed_[slot] = 0;
   }
-  if (listed < liveCount_)
+  if (collected) {
+    for (size_t f = 0; f < freshCount_; ++f) {
+      const uint32_t slot = fresh_[f];
+      listed_[slot] = 1;
+      take(keys_[slot]);
+    }
+  } else if (listed < liveCount_) {
     for (uint32_t i = 0; i < keys_.size(); ++i)
       if (keys_[i].live && !listed_[i]) {
         listed_[i] = 1;
         take(keys_[i]);
       }
+  }
   counts[runList] += run;
   const size_t n = listed;
   uint64_t* const first = sorted;
@@ -735,25 +772,7 @@ void PhysicsWorld::SortAndSplit() {
       descents = n - 1 - descents;
     }
     if (descents > n / 64 && spreadTo_ > spreadFrom_ && n >= 64) SpreadIntoBuckets(n);
-    uint64_t* const nums = sorted_.data();  // moved into other room by the buckets
-    // Past n log n moves a full sort takes over.
-    size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
-    for (size_t i = 1; i < n; ++i) {
-      if (nums[i] >= nums[i - 1]) continue;
-      const uint64_t e = nums[i];
-      size_t j = i;
-      while (j > 0 && e < nums[j - 1]) {
-        nums[j] = nums[j - 1];
-        --j;
-      }
-      nums[j] = e;
-      size_t moved = i - j;
-      if (moved > budget) {
-        std::sort(nums, nums + n);
-        break;
-      }
-      budget -= moved;
-    }
+    MendOrder(sorted_.data(), n);  // moved into other room by the buckets
   }
   // Where most starts lie, for the next step's buckets: past the outer 1/32 at each end, which
   // are few, apart (still volumes up and down the track) and keep their order.
@@ -802,30 +821,64 @@ void PhysicsWorld::SortAndSplit() {
   // A length is rounded by at most half a unit in its last place: past that, and never below
   // zero.
   for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = static_cast<double>(longest[l]) * (1 + 1e-6);
-  if (step_ % kAxisEvery == 0) ChooseAxis();
+  for (size_t l = 0; l < 2 * kLayerCount; ++l) listSize_[l] = counts[l];
+  if (scanList_ != kNoList) {
+    listSize_[scanList_] = scanCount_;
+    if (scanCount_ > 0) layersPresent_ |= 1u << (scanList_ / 2);
+  }
+  // The axis is chosen from samples of each list in order.
+  if (step_ % kAxisEvery == 0) {
+    if (scanList_ != kNoList) SortScanned();
+    ChooseAxis();
+  }
+  if (scanList_ != kNoList && !scanSorted_) BucketScanned();
+}
+
+void PhysicsWorld::MendOrder(uint64_t* nums, size_t n) {
+  size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
+  for (size_t i = 1; i < n; ++i) {
+    if (nums[i] >= nums[i - 1]) continue;
+    const uint64_t e = nums[i];
+    size_t j = i;
+    while (j > 0 && e < nums[j - 1]) {
+      nums[j] = nums[j - 1];
+      --j;
+    }
+    nums[j] = e;
+    size_t moved = i - j;
+    if (moved > budget) {
+      std::sort(nums, nums + n);
+      break;
+    }
+    budget -= moved;
+  }
 }
 
 void PhysicsWorld::SpreadIntoBuckets(size_t n) {
-  // About one entry a bucket, evenly along last step's inner starts (not along their bits,
-  // which crowd where the starts change sign or power of two); what lies outside falls into
-  // the first or the last. A bucket is a monotone function of the start, so entries of
-  // different buckets come out in order; each bucket keeps the order its entries came in.
-  // Any bucket gives the same result: one out of order only costs the insertion more.
+  if (spreadRoom_.size() < sorted_.size()) spreadRoom_.resize(sorted_.size());
+  Spread(sorted_.data(), spreadRoom_.data(), n, spreadFrom_, spreadTo_, spreadStart_, spreadBucket_);
+  sorted_.swap(spreadRoom_);
+}
+
+void PhysicsWorld::Spread(const uint64_t* from, uint64_t* to, size_t n, float low, float high,
+                          std::vector<uint32_t>& startRoom, std::vector<uint32_t>& bucketRoom) {
+  // About one entry a bucket, evenly along [low, high] (not along the starts' bits, which
+  // crowd where the starts change sign or power of two); what lies outside falls into the
+  // first or the last. A bucket is a monotone function of the start, so entries of different
+  // buckets come out in order; each bucket keeps the order its entries came in. Any bucket
+  // gives the same result: one out of order only costs the insertion more.
   const auto buckets = static_cast<uint32_t>(n);
-  const float low = spreadFrom_;
-  const float scale = static_cast<float>(buckets) / (spreadTo_ - spreadFrom_);
+  const float scale = static_cast<float>(buckets) / (high - low);
   const auto top = static_cast<float>(buckets - 1);
   auto bucketOf = [=](uint64_t key) {
     const float x = (FromOrderedBits(static_cast<uint32_t>(key >> 32)) - low) * scale;
     return static_cast<size_t>(std::min(std::max(0.0f, x), top));  // a NaN goes first
   };
-  if (spreadStart_.size() < buckets) spreadStart_.resize(buckets);
-  if (spreadRoom_.size() < sorted_.size()) spreadRoom_.resize(sorted_.size());
-  uint32_t* const start = spreadStart_.data();
+  if (startRoom.size() < buckets) startRoom.resize(buckets);
+  uint32_t* const start = startRoom.data();
   std::fill(start, start + buckets, 0u);
-  if (spreadBucket_.size() < sorted_.size()) spreadBucket_.resize(sorted_.size());
-  uint32_t* const bucketAt = spreadBucket_.data();
-  const uint64_t* const from = sorted_.data();
+  if (bucketRoom.size() < n) bucketRoom.resize(n);
+  uint32_t* const bucketAt = bucketRoom.data();
   for (size_t k = 0; k < n; ++k) {
     const auto b = static_cast<uint32_t>(bucketOf(from[k]));
     bucketAt[k] = b;
@@ -837,9 +890,158 @@ void PhysicsWorld::SpreadIntoBuckets(size_t n) {
     start[b] = at;
     at += c;
   }
-  uint64_t* const to = spreadRoom_.data();
   for (size_t k = 0; k < n; ++k) to[start[bucketAt[k]]++] = from[k];
-  sorted_.swap(spreadRoom_);
+}
+
+bool PhysicsWorld::CollectScanned() {
+  // About four entries a bucket, evenly along last step's starts; what lies outside falls into
+  // the first or the last. Any bucket is right: one too coarse only costs the partners' tests.
+  const size_t expected = listSize_[scanList_];
+  const double range = static_cast<double>(scanHighest_) - static_cast<double>(scanLowest_);
+  uint32_t buckets = 1;
+  float scale = 0;
+  if (expected >= 8 && range > 0 && std::isfinite(range)) {
+    buckets = static_cast<uint32_t>(std::min<size_t>(expected / 4, size_t{1} << 16));
+    scale = static_cast<float>(static_cast<double>(buckets) / range);
+  }
+  const float from = scanLowest_, top = static_cast<float>(buckets - 1);
+  scanBuckets_ = buckets;
+  scanFrom_ = from;
+  scanScale_ = scale;
+  scanStart_.assign(buckets + 1, 0);
+  uint32_t* const count = scanStart_.data() + 1;
+  if (scanSlots_.size() < refresh_.size()) {
+    scanSlots_.resize(refresh_.size());
+    scanBucket_.resize(refresh_.size());
+    fresh_.resize(refresh_.size());
+  }
+  uint32_t* const slots = scanSlots_.data();
+  uint32_t* const bucketOf = scanBucket_.data();
+  uint32_t* const fresh = fresh_.data();
+  size_t n = 0, f = 0;
+  bool clean = true;
+  float longest = 0;
+  for (const uint32_t slot : refresh_) {
+    const SweepEntry& k = keys_[slot];
+    if (!k.live) continue;
+    if (ListOf(k) == scanList_) {
+      // A NaN length is not clean; nor is an infinite interval that ends where it starts (rare
+      // enough to be sorted).
+      const float length = k.hi - k.lo;
+      clean &= length >= 0;
+      longest = std::max(longest, length);
+      const auto b = static_cast<uint32_t>(std::min(std::max(0.0f, (k.lo - from) * scale), top));
+      ++count[b];
+      slots[n] = slot;
+      bucketOf[n] = b;
+      ++n;
+    } else if (!listed_[slot]) {
+      fresh[f++] = slot;
+    }
+  }
+  scanCount_ = n;
+  freshCount_ = f;
+  scanReach_ = static_cast<double>(longest) * (1 + 1e-6);
+  return clean;
+}
+
+void PhysicsWorld::BucketScanned() {
+  const uint32_t buckets = scanBuckets_;
+  uint32_t* const start = scanStart_.data();
+  for (uint32_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+  scanFill_.assign(start, start + buckets);
+  uint32_t* const fill = scanFill_.data();
+  const size_t n = scanCount_;
+  const size_t row = (n + 3) & ~size_t{3};
+  scanRow_ = row;
+  if (scanFields_.size() < 6 * row) scanFields_.resize(6 * row);
+  if (scanSlotAt_.size() < row) scanSlotAt_.resize(row);
+  float* const lo = scanFields_.data();
+  float* const hi = lo + row;
+  float* const lo0 = hi + row;
+  float* const lo1 = lo0 + row;
+  float* const hi0 = lo1 + row;
+  float* const hi1 = hi0 + row;
+  uint32_t* const slotAt = scanSlotAt_.data();
+  const uint32_t* const slots = scanSlots_.data();
+  const uint32_t* const bucketOf = scanBucket_.data();
+  for (size_t k = 0; k < n; ++k) {
+    const uint32_t at = fill[bucketOf[k]]++;
+    const SweepEntry& e = keys_[slots[k]];
+    lo[at] = e.lo;
+    hi[at] = e.hi;
+    lo0[at] = e.crossLo[0];
+    lo1[at] = e.crossLo[1];
+    hi0[at] = e.crossHi[0];
+    hi1[at] = e.crossHi[1];
+    slotAt[at] = slots[k];
+  }
+  // The room up to the next four: a NaN meets nothing.
+  for (size_t at = n; at < row; ++at) {
+    lo[at] = hi[at] = lo0[at] = lo1[at] = hi0[at] = hi1[at] = NAN;
+    slotAt[at] = 0;
+  }
+  // Where the entries lie along the axis, for a partner that covers them all.
+  float low = INFINITY, high = -INFINITY;
+  size_t at = 0;
+#if defined(__SSE2__)
+  if (n >= 4) {
+    __m128 lows = _mm_loadu_ps(lo), highs = _mm_loadu_ps(hi);
+    for (at = 4; at + 4 <= n; at += 4) {
+      lows = _mm_min_ps(lows, _mm_loadu_ps(lo + at));
+      highs = _mm_max_ps(highs, _mm_loadu_ps(hi + at));
+    }
+    float l[4], h[4];
+    _mm_storeu_ps(l, lows);
+    _mm_storeu_ps(h, highs);
+    low = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+    high = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
+  }
+#endif
+  for (; at < n; ++at) {
+    low = std::min(low, lo[at]);
+    high = std::max(high, hi[at]);
+  }
+  scanLow_ = low;
+  scanHigh_ = high;
+  // Next step's buckets: past the outer 1/32 of the starts at each end, which are few and far
+  // apart (a runner left behind), taken from the bucket order (off by a bucket at most).
+  scanLowest_ = low;
+  scanHighest_ = high;
+  if (n >= 64 && lo[n / 32] < lo[n - 1 - n / 32]) {
+    scanLowest_ = lo[n / 32];
+    scanHighest_ = lo[n - 1 - n / 32];
+  }
+}
+
+void PhysicsWorld::SortScanned() {
+  // The same numbers as the sort's, from slot order: spread along the list's own starts.
+  const size_t n = scanCount_;
+  if (scanKeys_.size() < 2 * n) scanKeys_.resize(2 * n);
+  uint64_t* const nums = scanKeys_.data();
+  float low = INFINITY, high = -INFINITY;
+  for (size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = keys_[scanSlots_[k]];
+    nums[k] = (uint64_t{OrderedBits(e.lo)} << 32) | e.slot;
+    low = std::min(low, e.lo);
+    high = std::max(high, e.lo);
+  }
+  uint64_t* sortedNums = nums;
+  if (n >= 64 && high > low) {
+    Spread(nums, nums + n, n, low, high, spreadStart_, spreadBucket_);
+    sortedNums = nums + n;
+  }
+  MendOrder(sortedNums, n);
+  std::vector<SweepEntry>& list = moving_[scanList_ / 2];
+  list.resize(n);
+  float longest = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = keys_[static_cast<uint32_t>(sortedNums[k])];
+    list[k] = e;
+    longest = std::max(longest, e.hi - e.lo);
+  }
+  reach_[scanList_] = static_cast<double>(longest) * (1 + 1e-6);
+  scanSorted_ = true;
 }
 
 void PhysicsWorld::ChooseAxis() {
@@ -953,10 +1155,137 @@ void PhysicsWorld::ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_
 }
 
 void PhysicsWorld::Narrow(const SweepEntry& a, const SweepEntry& b) {
-  if (bounds_[a.slot].owner == bounds_[b.slot].owner) return;
+  NarrowSlots(a.slot, b.slot);
+}
+
+void PhysicsWorld::NarrowSlots(uint32_t first, uint32_t second) {
+  if (bounds_[first].owner == bounds_[second].owner) return;
   ++stats_.narrowTests;
-  if (ShapesOverlap(slots_[a.slot].shape, slots_[b.slot].shape))
-    found_.push_back(MakeContact(a.slot, b.slot));
+  if (ShapesOverlap(slots_[first].shape, slots_[second].shape)) found_.push_back(MakeContact(first, second));
+}
+
+template <class Visit>
+void PhysicsWorld::EachPartner(Visit&& visit) const {
+  const uint32_t layer = scanList_ / 2;
+  for (uint32_t m = 0; m < kLayerCount; ++m) {
+    if (m == layer || !((layersPresent_ >> m) & 1u) ||
+        !LayersCollide(static_cast<int>(layer), static_cast<int>(m)))
+      continue;
+    for (const SweepEntry& e : moving_[m]) visit(e, m < layer);
+    for (const SweepEntry& e : still_[m]) visit(e, m < layer);
+  }
+}
+
+bool PhysicsWorld::PartnersClean() const {
+  bool clean = true;
+  EachPartner([&](const SweepEntry& e, bool) { clean &= e.lo <= e.hi; });
+  return clean;
+}
+
+namespace {
+
+// How many of four lanes a movemask holds.
+constexpr uint8_t kLanesSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
+// The largest float not above d.
+inline float FloatBelow(double d) {
+  if (!(d >= -static_cast<double>(FLT_MAX))) return -INFINITY;  // a NaN too: below everything
+  if (d > static_cast<double>(FLT_MAX)) return FLT_MAX;
+  float f = static_cast<float>(d);
+  if (static_cast<double>(f) > d) f = std::nextafter(f, -INFINITY);
+  return f;
+}
+
+}  // namespace
+
+void PhysicsWorld::ScanPartners() {
+  // Each partner tests the scanned entries that start within its reach before it and not after
+  // it ends: the pairs overlapping along the axis are counted as the sweep counts them, and
+  // those whose boxes overlap are kept in the order the sweep would have tested them, and
+  // tested after the pass. A partner of a layer below the scanned one was the first list of its
+  // sweep: on equal starts its entry was taken first.
+  scanHits_.clear();
+  const size_t row = scanRow_;
+  const float* const lo = scanFields_.data();
+  const float* const hi = lo + row;
+  const float* const lo0 = hi + row;
+  const float* const lo1 = lo0 + row;
+  const float* const hi0 = lo1 + row;
+  const float* const hi1 = hi0 + row;
+  const uint32_t* const slotAt = scanSlotAt_.data();
+  const uint32_t* const start = scanStart_.data();
+  const float from = scanFrom_, scale = scanScale_, top = static_cast<float>(scanBuckets_ - 1);
+  auto bucketOf = [=](float v) {
+    return static_cast<uint32_t>(std::min(std::max(0.0f, (v - from) * scale), top));
+  };
+  int candidates = 0;
+  EachPartner([&](const SweepEntry& p, bool first) {
+    const uint32_t b0 = bucketOf(FloatBelow(static_cast<double>(p.lo) - scanReach_)), b1 = bucketOf(p.hi);
+    // Whole fours: what lies outside the buckets cannot overlap, and is tested for nothing.
+    const size_t begin = start[b0] & ~size_t{3}, end = start[b1 + 1];
+    auto hit = [&](size_t at) {
+      const bool partnerFirst = first ? p.lo <= lo[at] : !(lo[at] <= p.lo);
+      scanHits_.push_back(partnerFirst ? ScanHit{p.slot, slotAt[at]} : ScanHit{slotAt[at], p.slot});
+    };
+#if defined(__SSE2__)
+    const __m128 pLo = _mm_set1_ps(p.lo), pHi = _mm_set1_ps(p.hi);
+    const __m128 pLo0 = _mm_set1_ps(p.crossLo[0]), pLo1 = _mm_set1_ps(p.crossLo[1]);
+    const __m128 pHi0 = _mm_set1_ps(p.crossHi[0]), pHi1 = _mm_set1_ps(p.crossHi[1]);
+    if (p.lo <= scanLow_ && scanHigh_ <= p.hi) {
+      // It covers every entry along the axis (a side wall as long as the track): all of them
+      // meet it there, and only across is there anything to test, one axis first.
+      candidates += static_cast<int>(scanCount_);
+      for (size_t i = 0; i < scanCount_; i += 4) {
+        const __m128 across0 =
+            _mm_and_ps(_mm_cmple_ps(pLo0, _mm_loadu_ps(hi0 + i)), _mm_cmple_ps(_mm_loadu_ps(lo0 + i), pHi0));
+        if (_mm_movemask_ps(across0) == 0) continue;
+        const __m128 across1 =
+            _mm_and_ps(_mm_cmple_ps(pLo1, _mm_loadu_ps(hi1 + i)), _mm_cmple_ps(_mm_loadu_ps(lo1 + i), pHi1));
+        for (auto met = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(across0, across1))); met;
+             met &= met - 1)
+          hit(i + static_cast<size_t>(std::countr_zero(met)));
+      }
+      return;
+    }
+    for (size_t i = begin; i < end; i += 4) {
+      const __m128 along =
+          _mm_and_ps(_mm_cmple_ps(pLo, _mm_loadu_ps(hi + i)), _mm_cmple_ps(_mm_loadu_ps(lo + i), pHi));
+      const int alongLanes = _mm_movemask_ps(along);
+      if (alongLanes == 0) continue;
+      candidates += kLanesSet[alongLanes];
+      const __m128 across0 =
+          _mm_and_ps(_mm_cmple_ps(pLo0, _mm_loadu_ps(hi0 + i)), _mm_cmple_ps(_mm_loadu_ps(lo0 + i), pHi0));
+      const __m128 across1 =
+          _mm_and_ps(_mm_cmple_ps(pLo1, _mm_loadu_ps(hi1 + i)), _mm_cmple_ps(_mm_loadu_ps(lo1 + i), pHi1));
+      for (auto met = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(along, _mm_and_ps(across0, across1))));
+           met; met &= met - 1)
+        hit(i + static_cast<size_t>(std::countr_zero(met)));
+    }
+#else
+    for (size_t i = begin; i < end; ++i) {
+      if (!((p.lo <= hi[i]) & (lo[i] <= p.hi))) continue;
+      ++candidates;
+      if ((p.crossLo[0] <= hi0[i]) & (lo0[i] <= p.crossHi[0]) & (p.crossLo[1] <= hi1[i]) &
+          (lo1[i] <= p.crossHi[1]))
+        hit(i);
+    }
+#endif
+  });
+  stats_.candidatePairs += candidates;
+  // The shapes lie in the large slots: ask for them a few tests ahead.
+  constexpr size_t kShapesAhead = 4;
+  const size_t count = scanHits_.size();
+  for (size_t h = 0; h < count; ++h) {
+    if (h + kShapesAhead < count) {
+      const ScanHit& ahead = scanHits_[h + kShapesAhead];
+      for (uint32_t s : {ahead.first, ahead.second}) {
+        const char* shape = reinterpret_cast<const char*>(&slots_[s].shape);
+        __builtin_prefetch(shape);
+        __builtin_prefetch(shape + sizeof(WorldShape) - 1);
+      }
+    }
+    NarrowSlots(scanHits_[h].first, scanHits_[h].second);
+  }
 }
 
 void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
@@ -1032,6 +1361,8 @@ void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, double reachA,
 
 void PhysicsWorld::FindPairs() {
   found_.clear();
+  // A partner without a clean interval: the scanned list is sorted and swept after all.
+  if (scanList_ != kNoList && !scanSorted_ && !PartnersClean()) SortScanned();
   for (int la = 0; la < kLayerCount; ++la) {
     if (!((layersPresent_ >> la) & 1u)) continue;
     if (LayersCollide(la, la)) {
@@ -1047,6 +1378,7 @@ void PhysicsWorld::FindPairs() {
       SweepBoth(still_[la], stillA, moving_[lb], movingB);
     }
   }
+  if (scanList_ != kNoList && !scanSorted_) ScanPartners();
 }
 
 bool PhysicsWorld::LiveThisStep(const Contact& c) const {
