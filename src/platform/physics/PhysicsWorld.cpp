@@ -702,14 +702,7 @@ void PhysicsWorld::SortAndSplit() {
   scanCount_ = freshCount_ = 0;
   // What is live but not in last step's order is then known without a pass over every slot.
   const bool collected = scanList_ != kNoList;
-  if (collected && !CollectScanned()) {
-    // An interval that is not clean (a NaN from infinite positions): the list goes back to the
-    // sort, where its place in the order decides what it meets.
-    for (size_t k = 0; k < scanCount_; ++k)
-      if (!listed_[scanSlots_[k]]) fresh_[freshCount_++] = scanSlots_[k];
-    scanCount_ = 0;
-    scanList_ = kNoList;
-  }
+  if (collected) CollectScanned();
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
   uint64_t* const sorted = sorted_.data();
   size_t listed = 0, descents = 0;
@@ -893,7 +886,22 @@ void PhysicsWorld::Spread(const uint64_t* from, uint64_t* to, size_t n, float lo
   for (size_t k = 0; k < n; ++k) to[start[bucketAt[k]]++] = from[k];
 }
 
-bool PhysicsWorld::CollectScanned() {
+namespace {
+
+// The scanned list's bucket of a start; monotone in it, and the same function for the entries
+// and for what the partners look up. A NaN goes first.
+inline uint32_t ScanBucketOf(float v, float from, float scale, float top) {
+#if defined(__SSE2__)
+  const __m128 x = _mm_mul_ss(_mm_sub_ss(_mm_set_ss(v), _mm_set_ss(from)), _mm_set_ss(scale));
+  return static_cast<uint32_t>(_mm_cvttss_si32(_mm_min_ss(_mm_max_ss(x, _mm_setzero_ps()), _mm_set_ss(top))));
+#else
+  return static_cast<uint32_t>(std::min(std::max(0.0f, (v - from) * scale), top));
+#endif
+}
+
+}  // namespace
+
+void PhysicsWorld::CollectScanned() {
   // About four entries a bucket, evenly along last step's starts; what lies outside falls into
   // the first or the last. Any bucket is right: one too coarse only costs the partners' tests.
   const size_t expected = listSize_[scanList_];
@@ -918,31 +926,33 @@ bool PhysicsWorld::CollectScanned() {
   uint32_t* const slots = scanSlots_.data();
   uint32_t* const bucketOf = scanBucket_.data();
   uint32_t* const fresh = fresh_.data();
+  // The entry's list and liveness as one word: isStatic, layer, live (and the unused byte,
+  // left out), compared at once.
+  static_assert(offsetof(SweepEntry, layer) == offsetof(SweepEntry, isStatic) + 1 &&
+                offsetof(SweepEntry, live) == offsetof(SweepEntry, isStatic) + 2);
+  const uint8_t wantBytes[4] = {0, static_cast<uint8_t>(scanList_ / 2), 1, 0};
+  const uint8_t maskBytes[4] = {0xff, 0xff, 0xff, 0}, liveBytes[4] = {0, 0, 0xff, 0};
+  uint32_t want, mask, liveMask;
+  std::memcpy(&want, wantBytes, 4);
+  std::memcpy(&mask, maskBytes, 4);
+  std::memcpy(&liveMask, liveBytes, 4);
   size_t n = 0, f = 0;
-  bool clean = true;
-  float longest = 0;
   for (const uint32_t slot : refresh_) {
     const SweepEntry& k = keys_[slot];
-    if (!k.live) continue;
-    if (ListOf(k) == scanList_) {
-      // A NaN length is not clean; nor is an infinite interval that ends where it starts (rare
-      // enough to be sorted).
-      const float length = k.hi - k.lo;
-      clean &= length >= 0;
-      longest = std::max(longest, length);
-      const auto b = static_cast<uint32_t>(std::min(std::max(0.0f, (k.lo - from) * scale), top));
+    uint32_t word;
+    std::memcpy(&word, &k.isStatic, 4);
+    if ((word & mask) == want) {
+      const uint32_t b = ScanBucketOf(k.lo, from, scale, top);
       ++count[b];
       slots[n] = slot;
       bucketOf[n] = b;
       ++n;
-    } else if (!listed_[slot]) {
+    } else if ((word & liveMask) && !listed_[slot]) {
       fresh[f++] = slot;
     }
   }
   scanCount_ = n;
   freshCount_ = f;
-  scanReach_ = static_cast<double>(longest) * (1 + 1e-6);
-  return clean;
 }
 
 void PhysicsWorld::BucketScanned() {
@@ -981,29 +991,44 @@ void PhysicsWorld::BucketScanned() {
     lo[at] = hi[at] = lo0[at] = lo1[at] = hi0[at] = hi1[at] = NAN;
     slotAt[at] = 0;
   }
-  // Where the entries lie along the axis, for a partner that covers them all.
-  float low = INFINITY, high = -INFINITY;
+  // Where the entries lie along the axis (for a partner that covers them all), the longest
+  // of them (a partner's reach back) and whether each is clean: a NaN length is not, nor is an
+  // infinite interval that ends where it starts (rare enough to be sorted instead).
+  float low = INFINITY, high = -INFINITY, longest = 0;
+  bool clean = true;
   size_t at = 0;
 #if defined(__SSE2__)
   if (n >= 4) {
     __m128 lows = _mm_loadu_ps(lo), highs = _mm_loadu_ps(hi);
+    __m128 lengths = _mm_sub_ps(highs, lows);
+    __m128 longests = lengths, cleans = _mm_cmpge_ps(lengths, _mm_setzero_ps());
     for (at = 4; at + 4 <= n; at += 4) {
-      lows = _mm_min_ps(lows, _mm_loadu_ps(lo + at));
-      highs = _mm_max_ps(highs, _mm_loadu_ps(hi + at));
+      const __m128 l = _mm_loadu_ps(lo + at), h = _mm_loadu_ps(hi + at), length = _mm_sub_ps(h, l);
+      lows = _mm_min_ps(lows, l);
+      highs = _mm_max_ps(highs, h);
+      longests = _mm_max_ps(longests, length);
+      cleans = _mm_and_ps(cleans, _mm_cmpge_ps(length, _mm_setzero_ps()));
     }
-    float l[4], h[4];
+    float l[4], h[4], g[4];
     _mm_storeu_ps(l, lows);
     _mm_storeu_ps(h, highs);
+    _mm_storeu_ps(g, longests);
     low = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
     high = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
+    longest = std::max(std::max(g[0], g[1]), std::max(g[2], g[3]));
+    clean = _mm_movemask_ps(cleans) == 0xf;
   }
 #endif
   for (; at < n; ++at) {
     low = std::min(low, lo[at]);
     high = std::max(high, hi[at]);
+    const float length = hi[at] - lo[at];
+    longest = std::max(longest, length);
+    clean &= length >= 0;
   }
   scanLow_ = low;
   scanHigh_ = high;
+  scanReach_ = static_cast<double>(longest) * (1 + 1e-6);
   // Next step's buckets: past the outer 1/32 of the starts at each end, which are few and far
   // apart (a runner left behind), taken from the bucket order (off by a bucket at most).
   scanLowest_ = low;
@@ -1012,6 +1037,8 @@ void PhysicsWorld::BucketScanned() {
     scanLowest_ = lo[n / 32];
     scanHighest_ = lo[n - 1 - n / 32];
   }
+  // Where an interval is not clean, its place in the order decides what it meets.
+  if (!clean) SortScanned();
 }
 
 void PhysicsWorld::SortScanned() {
@@ -1215,9 +1242,7 @@ void PhysicsWorld::ScanPartners() {
   const uint32_t* const slotAt = scanSlotAt_.data();
   const uint32_t* const start = scanStart_.data();
   const float from = scanFrom_, scale = scanScale_, top = static_cast<float>(scanBuckets_ - 1);
-  auto bucketOf = [=](float v) {
-    return static_cast<uint32_t>(std::min(std::max(0.0f, (v - from) * scale), top));
-  };
+  auto bucketOf = [=](float v) { return ScanBucketOf(v, from, scale, top); };
   int candidates = 0;
   EachPartner([&](const SweepEntry& p, bool first) {
     const uint32_t b0 = bucketOf(FloatBelow(static_cast<double>(p.lo) - scanReach_)), b1 = bucketOf(p.hi);

@@ -219,9 +219,8 @@ class PhysicsWorld : public Subsystem {
   // The list that is not sorted this step but spread into buckets (kNoList: none).
   void ChooseScanList();
   // Its entries' slots and buckets, from the refresh's slots; and the live ones not in order_.
-  // False when one of them has no clean interval (a NaN): the list is sorted this step.
-  bool CollectScanned();
-  // Its fields into the buckets.
+  void CollectScanned();
+  // Its fields into the buckets; sorted instead when an interval is not clean (a NaN).
   void BucketScanned();
   // Sorts the scanned list into moving_ after all, for what reads it in order.
   void SortScanned();
