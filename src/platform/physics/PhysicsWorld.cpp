@@ -975,16 +975,17 @@ void PhysicsWorld::BucketScanned() {
   uint32_t* const slotAt = scanSlotAt_.data();
   const uint32_t* const slots = scanSlots_.data();
   const uint32_t* const bucketOf = scanBucket_.data();
-  for (size_t k = 0; k < n; ++k) {
-    const uint32_t at = fill[bucketOf[k]]++;
-    const SweepEntry& e = keys_[slots[k]];
+  // The slots into the buckets first (one small array), then the fields in bucket order: six
+  // rows written one after another, not six places at random.
+  for (size_t k = 0; k < n; ++k) slotAt[fill[bucketOf[k]]++] = slots[k];
+  for (size_t at = 0; at < n; ++at) {
+    const SweepEntry& e = keys_[slotAt[at]];
     lo[at] = e.lo;
     hi[at] = e.hi;
     lo0[at] = e.crossLo[0];
     lo1[at] = e.crossLo[1];
     hi0[at] = e.crossHi[0];
     hi1[at] = e.crossHi[1];
-    slotAt[at] = slots[k];
   }
   // The room up to the next four: a NaN meets nothing.
   for (size_t at = n; at < row; ++at) {
@@ -1307,6 +1308,7 @@ void PhysicsWorld::ScanPartners() {
         const char* shape = reinterpret_cast<const char*>(&slots_[s].shape);
         __builtin_prefetch(shape);
         __builtin_prefetch(shape + sizeof(WorldShape) - 1);
+        __builtin_prefetch(&bounds_[s].owner);
       }
     }
     NarrowSlots(scanHits_[h].first, scanHits_[h].second);
@@ -1441,15 +1443,24 @@ void PhysicsWorld::SortByKey(std::vector<Contact>& v, std::vector<Contact>& spar
     return (((key >> 32) - minHigh) << lowBits) | ((key & 0xffffffffu) - minLow);
   };
   if (spare.size() < n) spare.resize(n);
+  // Every byte's counts in one pass over the keys; a byte all keys share moves nothing.
+  const int passes = (bits + 7) / 8;
+  uint32_t counts[8][256];
+  std::memset(counts, 0, sizeof(counts[0]) * static_cast<size_t>(passes));
+  for (size_t k = 0; k < n; ++k) {
+    const uint64_t p = packed(v[k].key);
+    for (int d = 0; d < passes; ++d) ++counts[d][(p >> (8 * d)) & 0xffu];
+  }
   Contact* from = v.data();
   Contact* to = spare.data();
-  for (int shift = 0; shift < bits; shift += 8) {
-    size_t start[256] = {};
-    for (size_t k = 0; k < n; ++k) ++start[(packed(from[k].key) >> shift) & 0xffu];
-    size_t at = 0;
-    for (size_t& s : start) {
-      const size_t c = s;
-      s = at;
+  for (int d = 0; d < passes; ++d) {
+    const int shift = 8 * d;
+    uint32_t* const start = counts[d];
+    if (start[(packed(from[0].key) >> shift) & 0xffu] == n) continue;
+    uint32_t at = 0;
+    for (int b = 0; b < 256; ++b) {
+      const uint32_t c = start[b];
+      start[b] = at;
       at += c;
     }
     for (size_t k = 0; k < n; ++k) to[start[(packed(from[k].key) >> shift) & 0xffu]++] = from[k];
@@ -1465,8 +1476,9 @@ void PhysicsWorld::DiffContacts() {
   SortByKey(found_, sortSpare_);
   const auto tested = static_cast<std::ptrdiff_t>(found_.size());
   // A pair that holds and is live this step has both entries written by this refresh.
+  // The higher serial is mostly a runner, which moves: looked at first.
   for (const Contact& c : contacts_)
-    if (keys_[c.slotLo].isStatic && keys_[c.slotHi].isStatic && LiveThisStep(c)) found_.push_back(c);
+    if (keys_[c.slotHi].isStatic && keys_[c.slotLo].isStatic && LiveThisStep(c)) found_.push_back(c);
   std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
   // Room for every event there can be, written by index; the room is kept from step to step,
@@ -1483,8 +1495,12 @@ void PhysicsWorld::DiffContacts() {
       events_[events++] = {EventKind::Enter, false, found_[j]};
       ++j;
     } else {
-      // Switched off and on since the last step: the pair enters anew.
-      bool fresh = !LiveThisStep(contacts_[i]);
+      // Switched off and on since the last step: the pair enters anew. Found again, both
+      // volumes are live now under the same serials, in the same slots: only that is left of
+      // LiveThisStep.
+      const Contact& c = contacts_[i];
+      const bool fresh =
+          !switchedOff_.empty() && (slots_[c.slotLo].switchedOff || slots_[c.slotHi].switchedOff);
       events_[events++] = {fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]};
       ++i;
       ++j;
