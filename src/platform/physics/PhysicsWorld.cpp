@@ -702,6 +702,8 @@ void PhysicsWorld::SortAndSplit() {
   scanCount_ = freshCount_ = 0;
   // What is live but not in last step's order is then known without a pass over every slot.
   const bool collected = scanList_ != kNoList;
+  // Buckets pay when many partners reach into the list; last step's count tells.
+  scanDirect_ = scanReaching_ <= kDirectReaching;
   if (collected) CollectScanned();
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
   uint64_t* const sorted = sorted_.data();
@@ -937,18 +939,53 @@ void PhysicsWorld::CollectScanned() {
   std::memcpy(&mask, maskBytes, 4);
   std::memcpy(&liveMask, liveBytes, 4);
   size_t n = 0, f = 0;
-  for (const uint32_t slot : refresh_) {
-    const SweepEntry& k = keys_[slot];
-    uint32_t word;
-    std::memcpy(&word, &k.isStatic, 4);
-    if ((word & mask) == want) {
-      const uint32_t b = ScanBucketOf(k.lo, from, scale, top);
-      ++count[b];
-      slots[n] = slot;
-      bucketOf[n] = b;
-      ++n;
-    } else if ((word & liveMask) && !listed_[slot]) {
-      fresh[f++] = slot;
+  if (scanDirect_) {
+    // Few partners reach into the list: its fields go straight into their rows, in slot order,
+    // one bucket for all (room for every slot visited).
+    scanRow_ = (refresh_.size() + 3) & ~size_t{3};
+    if (scanFields_.size() < 6 * scanRow_) scanFields_.resize(6 * scanRow_);
+    if (scanSlotAt_.size() < scanRow_) scanSlotAt_.resize(scanRow_);
+    float* const lo = scanFields_.data();
+    float* const hi = lo + scanRow_;
+    float* const lo0 = hi + scanRow_;
+    float* const lo1 = lo0 + scanRow_;
+    float* const hi0 = lo1 + scanRow_;
+    float* const hi1 = hi0 + scanRow_;
+    uint32_t* const slotAt = scanSlotAt_.data();
+    for (const uint32_t slot : refresh_) {
+      const SweepEntry& k = keys_[slot];
+      uint32_t word;
+      std::memcpy(&word, &k.isStatic, 4);
+      if ((word & mask) == want) {
+        lo[n] = k.lo;
+        hi[n] = k.hi;
+        lo0[n] = k.crossLo[0];
+        lo1[n] = k.crossLo[1];
+        hi0[n] = k.crossHi[0];
+        hi1[n] = k.crossHi[1];
+        slotAt[n] = slot;
+        ++n;
+      } else if ((word & liveMask) && !listed_[slot]) {
+        fresh[f++] = slot;
+      }
+    }
+    scanStart_.assign({0, static_cast<uint32_t>(n)});
+    scanBuckets_ = 1;
+    scanScale_ = 0;
+  } else {
+    for (const uint32_t slot : refresh_) {
+      const SweepEntry& k = keys_[slot];
+      uint32_t word;
+      std::memcpy(&word, &k.isStatic, 4);
+      if ((word & mask) == want) {
+        const uint32_t b = ScanBucketOf(k.lo, from, scale, top);
+        ++count[b];
+        slots[n] = slot;
+        bucketOf[n] = b;
+        ++n;
+      } else if ((word & liveMask) && !listed_[slot]) {
+        fresh[f++] = slot;
+      }
     }
   }
   scanCount_ = n;
@@ -958,14 +995,13 @@ void PhysicsWorld::CollectScanned() {
 void PhysicsWorld::BucketScanned() {
   const uint32_t buckets = scanBuckets_;
   uint32_t* const start = scanStart_.data();
-  for (uint32_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
-  scanFill_.assign(start, start + buckets);
-  uint32_t* const fill = scanFill_.data();
   const size_t n = scanCount_;
-  const size_t row = (n + 3) & ~size_t{3};
-  scanRow_ = row;
-  if (scanFields_.size() < 6 * row) scanFields_.resize(6 * row);
-  if (scanSlotAt_.size() < row) scanSlotAt_.resize(row);
+  if (!scanDirect_) {
+    scanRow_ = (n + 3) & ~size_t{3};
+    if (scanFields_.size() < 6 * scanRow_) scanFields_.resize(6 * scanRow_);
+    if (scanSlotAt_.size() < scanRow_) scanSlotAt_.resize(scanRow_);
+  }
+  const size_t row = scanRow_;
   float* const lo = scanFields_.data();
   float* const hi = lo + row;
   float* const lo0 = hi + row;
@@ -975,20 +1011,25 @@ void PhysicsWorld::BucketScanned() {
   uint32_t* const slotAt = scanSlotAt_.data();
   const uint32_t* const slots = scanSlots_.data();
   const uint32_t* const bucketOf = scanBucket_.data();
-  // The slots into the buckets first (one small array), then the fields in bucket order: six
-  // rows written one after another, not six places at random.
-  for (size_t k = 0; k < n; ++k) slotAt[fill[bucketOf[k]]++] = slots[k];
-  for (size_t at = 0; at < n; ++at) {
-    const SweepEntry& e = keys_[slotAt[at]];
-    lo[at] = e.lo;
-    hi[at] = e.hi;
-    lo0[at] = e.crossLo[0];
-    lo1[at] = e.crossLo[1];
-    hi0[at] = e.crossHi[0];
-    hi1[at] = e.crossHi[1];
+  if (!scanDirect_) {
+    for (uint32_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    scanFill_.assign(start, start + buckets);
+    uint32_t* const fill = scanFill_.data();
+    // The slots into the buckets first (one small array), then the fields in bucket order: six
+    // rows written one after another, not six places at random.
+    for (size_t k = 0; k < n; ++k) slotAt[fill[bucketOf[k]]++] = slots[k];
+    for (size_t at = 0; at < n; ++at) {
+      const SweepEntry& e = keys_[slotAt[at]];
+      lo[at] = e.lo;
+      hi[at] = e.hi;
+      lo0[at] = e.crossLo[0];
+      lo1[at] = e.crossLo[1];
+      hi0[at] = e.crossHi[0];
+      hi1[at] = e.crossHi[1];
+    }
   }
   // The room up to the next four: a NaN meets nothing.
-  for (size_t at = n; at < row; ++at) {
+  for (size_t at = n; at < ((n + 3) & ~size_t{3}); ++at) {
     lo[at] = hi[at] = lo0[at] = lo1[at] = hi0[at] = hi1[at] = NAN;
     slotAt[at] = 0;
   }
@@ -1034,7 +1075,7 @@ void PhysicsWorld::BucketScanned() {
   // apart (a runner left behind), taken from the bucket order (off by a bucket at most).
   scanLowest_ = low;
   scanHighest_ = high;
-  if (n >= 64 && lo[n / 32] < lo[n - 1 - n / 32]) {
+  if (!scanDirect_ && n >= 64 && lo[n / 32] < lo[n - 1 - n / 32]) {
     scanLowest_ = lo[n / 32];
     scanHighest_ = lo[n - 1 - n / 32];
   }
@@ -1048,8 +1089,9 @@ void PhysicsWorld::SortScanned() {
   if (scanKeys_.size() < 2 * n) scanKeys_.resize(2 * n);
   uint64_t* const nums = scanKeys_.data();
   float low = INFINITY, high = -INFINITY;
+  const uint32_t* const slots = scanDirect_ ? scanSlotAt_.data() : scanSlots_.data();
   for (size_t k = 0; k < n; ++k) {
-    const SweepEntry& e = keys_[scanSlots_[k]];
+    const SweepEntry& e = keys_[slots[k]];
     nums[k] = (uint64_t{OrderedBits(e.lo)} << 32) | e.slot;
     low = std::min(low, e.lo);
     high = std::max(high, e.lo);
@@ -1245,7 +1287,10 @@ void PhysicsWorld::ScanPartners() {
   const float from = scanFrom_, scale = scanScale_, top = static_cast<float>(scanBuckets_ - 1);
   auto bucketOf = [=](float v) { return ScanBucketOf(v, from, scale, top); };
   int candidates = 0;
+  size_t reaching = 0;
   EachPartner([&](const SweepEntry& p, bool first) {
+    // Clear of every entry along the axis: nothing to count or test.
+    if (p.hi < scanLow_ || scanHigh_ < p.lo) return;
     const uint32_t b0 = bucketOf(FloatBelow(static_cast<double>(p.lo) - scanReach_)), b1 = bucketOf(p.hi);
     // Whole fours: what lies outside the buckets cannot overlap, and is tested for nothing.
     const size_t begin = start[b0] & ~size_t{3}, end = start[b1 + 1];
@@ -1273,6 +1318,7 @@ void PhysicsWorld::ScanPartners() {
       }
       return;
     }
+    ++reaching;
     for (size_t i = begin; i < end; i += 4) {
       const __m128 along =
           _mm_and_ps(_mm_cmple_ps(pLo, _mm_loadu_ps(hi + i)), _mm_cmple_ps(_mm_loadu_ps(lo + i), pHi));
@@ -1298,6 +1344,7 @@ void PhysicsWorld::ScanPartners() {
 #endif
   });
   stats_.candidatePairs += candidates;
+  scanReaching_ = reaching;
   // The shapes lie in the large slots: ask for them a few tests ahead.
   constexpr size_t kShapesAhead = 4;
   const size_t count = scanHits_.size();
@@ -1443,24 +1490,15 @@ void PhysicsWorld::SortByKey(std::vector<Contact>& v, std::vector<Contact>& spar
     return (((key >> 32) - minHigh) << lowBits) | ((key & 0xffffffffu) - minLow);
   };
   if (spare.size() < n) spare.resize(n);
-  // Every byte's counts in one pass over the keys; a byte all keys share moves nothing.
-  const int passes = (bits + 7) / 8;
-  uint32_t counts[8][256];
-  std::memset(counts, 0, sizeof(counts[0]) * static_cast<size_t>(passes));
-  for (size_t k = 0; k < n; ++k) {
-    const uint64_t p = packed(v[k].key);
-    for (int d = 0; d < passes; ++d) ++counts[d][(p >> (8 * d)) & 0xffu];
-  }
   Contact* from = v.data();
   Contact* to = spare.data();
-  for (int d = 0; d < passes; ++d) {
-    const int shift = 8 * d;
-    uint32_t* const start = counts[d];
-    if (start[(packed(from[0].key) >> shift) & 0xffu] == n) continue;
-    uint32_t at = 0;
-    for (int b = 0; b < 256; ++b) {
-      const uint32_t c = start[b];
-      start[b] = at;
+  for (int shift = 0; shift < bits; shift += 8) {
+    size_t start[256] = {};
+    for (size_t k = 0; k < n; ++k) ++start[(packed(from[k].key) >> shift) & 0xffu];
+    size_t at = 0;
+    for (size_t& s : start) {
+      const size_t c = s;
+      s = at;
       at += c;
     }
     for (size_t k = 0; k < n; ++k) to[start[(packed(from[k].key) >> shift) & 0xffu]++] = from[k];

@@ -314,6 +314,11 @@ class PhysicsWorld : public Subsystem {
   std::vector<uint64_t> scanKeys_;         // room for sorting it
   std::vector<uint32_t> fresh_;            // live slots, not scanned, that are not in order_
   size_t scanCount_ = 0, freshCount_ = 0;  // of scanSlots_ and fresh_ (room is kept)
+  // The list in slot order, one bucket for all, while at most kDirectReaching partners that
+  // do not cover it reach into it (as many did at the last scan).
+  static constexpr size_t kDirectReaching = 8;
+  bool scanDirect_ = false;
+  size_t scanReaching_ = ~size_t{0};
   size_t listSize_[2 * kLayerCount] = {};  // by list: last step's sizes
   // The buckets: where each starts in the fields below (one more at the end), evenly along
   // last step's starts; the longest interval, a little more.

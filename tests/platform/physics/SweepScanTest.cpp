@@ -1,9 +1,10 @@
-// A crowd of a layer that ignores itself, large enough that its list is not sorted but spread
-// into buckets and tested by the few volumes it meets: partners on layers below and above it,
-// moving and still, short and as long as the whole crowd, starting where crowd boxes start;
-// crowd boxes that stop for a while (their list changes), a partner switched off and on. Every
-// pair that overlaps along the sweep axis must be tried once, exactly the pairs whose boxes
-// overlap tested, and every touch found, against a plain count of all pairs.
+// A crowd of a layer that ignores itself, large enough that its list is not sorted but tested
+// by the few volumes it meets: partners on layers below and above it, moving and still, short
+// and as long as the whole crowd, starting where crowd boxes start, many of them (the list in
+// buckets) or few (in slot order); crowd boxes that stop for a while (their list changes), a
+// partner switched off and on. Every pair that overlaps along the sweep axis must be tried
+// once, exactly the pairs whose boxes overlap tested, and every touch found, against a plain
+// count of all pairs.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ struct ScanCase {
   float spread;      // along z, the crowd lies in [0, spread]
   bool stops;        // a tenth of the crowd keeps still on some steps
   bool switchesOff;  // one partner is switched off on some steps
+  int gates = 6;     // and as many movers: with few the list is laid out without buckets
 };
 
 class SweepScan : public PhysicsTest, public ::testing::WithParamInterface<ScanCase> {};
@@ -60,10 +62,10 @@ TEST_P(SweepScan, EveryPairAlongTheAxisIsTriedAndEveryTouchFound) {
   partner("WallLeft", kBelow, {-3, 0, c.spread / 2}, {1, 1, 4 * c.spread + 40}, false);
   partner("WallRight", kAbove, {3, 0, c.spread / 2}, {1, 1, 4 * c.spread + 40}, false);
   partner("Roof", kAbove, {0, 1.25f, c.spread / 2}, {2, 1, 4 * c.spread + 40}, false);
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < c.gates; ++i)
     partner("Gate" + std::to_string(i), i % 2 ? kAbove : kBelow, {0, 0, c.spread * unit()},
             {6, 1, 0.5f + 2 * unit()}, false);
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < c.gates; ++i)
     partner("Mover" + std::to_string(i), i % 2 ? kBelow : kAbove, {6 * unit() - 3, 0, c.spread * unit()},
             {1, 1, 1}, true);
   partner("Flush", kAbove, {0, 0, 1.25f}, {2, 1, 0.5f}, false);
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     Crowds, SweepScan,
     ::testing::Values(ScanCase{"packed", 200, 8, false, false}, ScanCase{"long", 300, 80, false, false},
                       ScanCase{"stopping", 200, 8, true, false}, ScanCase{"switching", 200, 20, false, true},
-                      ScanCase{"small", 40, 8, true, true}),
+                      ScanCase{"small", 40, 8, true, true}, ScanCase{"sparse", 200, 8, true, true, 2}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
