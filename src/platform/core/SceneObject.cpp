@@ -426,9 +426,37 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
 // so they are not read at all; and the check is made only where another behaviour may follow,
 // so a report whose one taker comes last reads neither the registry nor `other`. Behaviours a
 // callback adds get the next report, not this one.
+//
+// Most objects that take a contact hook have one behaviour left that may take it (a wall, a
+// gate, a pickup): it is called straight away, with the one look the loop would make first.
 template <class Call>
 void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) {
   if (emptyContactHooks_ & hook) return;
+  const size_t n = behaviours_.size();
+  uint16_t& knownRef =
+      knownEmpty_[std::countr_zero(hook) - std::countr_zero(uint8_t{Behaviour::kEmptyContactEnter})];
+  constexpr size_t kKnown = 16;
+  if (n <= kKnown) {
+    const uint32_t unknown = ~uint32_t{knownRef} & ((uint32_t{1} << n) - 1);
+    if (unknown != 0 && (unknown & (unknown - 1)) == 0) {
+      const int i = std::countr_zero(unknown);
+      if (i > 0 && (!GetRuntime() || other.GetRuntime() != GetRuntime() || !ActiveInHierarchy())) return;
+      Behaviour* b = behaviours_[static_cast<size_t>(i)];
+      if (b->emptyHooks_ & hook) {
+        knownRef = static_cast<uint16_t>(knownRef | (1u << i));
+        if (hook == Behaviour::kEmptyContactEnter) enterTags_ = kEnterTagsUnknown;
+        emptyContactHooks_ |= hook;
+        return;
+      }
+      call(*b, other);
+      return;
+    }
+  }
+  SendToEach(other, hook, call);
+}
+
+template <class Call>
+void SceneObject::SendToEach(SceneObject& other, uint8_t hook, Call call) {
   const size_t n = behaviours_.size();
   uint16_t& knownRef =
       knownEmpty_[std::countr_zero(hook) - std::countr_zero(uint8_t{Behaviour::kEmptyContactEnter})];
