@@ -1273,8 +1273,10 @@ bool PhysicsWorld::PartnersClean() const {
 
 namespace {
 
+#if defined(__SSE2__)
 // How many of four lanes a movemask holds.
 constexpr uint8_t kLanesSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
 
 // The largest float not above d.
 inline float FloatBelow(double d) {
@@ -1317,11 +1319,15 @@ void PhysicsWorld::ScanPartners() {
       const bool partnerFirst = first ? p.lo <= lo[at] : !(lo[at] <= p.lo);
       scanHits_.push_back(partnerFirst ? ScanHit{p.slot, slotAt[at]} : ScanHit{slotAt[at], p.slot});
     };
+    // One that covers every entry along the axis (a side wall as long as the track) does not
+    // count for the layout: it tests them all either way.
+    const bool covers = p.lo <= scanLow_ && scanHigh_ <= p.hi;
+    if (!covers) ++reaching;
 #if defined(__SSE2__)
     const __m128 pLo = _mm_set1_ps(p.lo), pHi = _mm_set1_ps(p.hi);
     const __m128 pLo0 = _mm_set1_ps(p.crossLo[0]), pLo1 = _mm_set1_ps(p.crossLo[1]);
     const __m128 pHi0 = _mm_set1_ps(p.crossHi[0]), pHi1 = _mm_set1_ps(p.crossHi[1]);
-    if (p.lo <= scanLow_ && scanHigh_ <= p.hi) {
+    if (covers) {
       // It covers every entry along the axis (a side wall as long as the track): all of them
       // meet it there, and only across is there anything to test, one axis first.
       candidates += static_cast<int>(scanCount_);
@@ -1337,7 +1343,6 @@ void PhysicsWorld::ScanPartners() {
       }
       return;
     }
-    ++reaching;
     for (size_t i = begin; i < end; i += 4) {
       const __m128 along =
           _mm_and_ps(_mm_cmple_ps(pLo, _mm_loadu_ps(hi + i)), _mm_cmple_ps(_mm_loadu_ps(lo + i), pHi));
