@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -237,7 +239,7 @@ int PhysicsWorld::LayerOf(const SceneObject& o, bool* warned, const char* what) 
 // ---- queries ----
 
 PhysicsWorld::Contact PhysicsWorld::MakeContact(uint32_t slotA, uint32_t slotB) const {
-  uint32_t sa = slots_[slotA].serial, sb = slots_[slotB].serial;
+  uint32_t sa = serials_[slotA], sb = serials_[slotB];
   if (sa < sb) return {Key(sa, sb), slotA, slotB};
   return {Key(sa, sb), slotB, slotA};
 }
@@ -688,6 +690,21 @@ inline float FromOrderedBits(uint32_t u) {
 
 }  // namespace
 
+void PhysicsWorld::ChooseScanList() {
+  // Worth it only for a list far larger than what a step's bookkeeping costs; a layer that
+  // meets itself needs its list in order for the sweep within it.
+  constexpr size_t kScanFrom = 128;
+  scanList_ = kNoList;
+  size_t best = kScanFrom - 1;
+  for (uint32_t l = 0; l < kLayerCount; ++l) {
+    const uint32_t list = ListOf(l, false);
+    if (listSize_[list] > best && !LayersCollide(static_cast<int>(l), static_cast<int>(l))) {
+      best = listSize_[list];
+      scanList_ = list;
+    }
+  }
+}
+
 void PhysicsWorld::SortAndSplit() {
   // Last step's order stays nearly sorted while things move a little: insertion sort is
   // close to linear then. A new axis starts from scratch.
@@ -699,6 +716,14 @@ void PhysicsWorld::SortAndSplit() {
   // size of each list.
   // Entries of one list mostly come in long runs (a squad's runners): counted per run, in a
   // register, not through memory per entry.
+  ChooseScanList();
+  scanSorted_ = false;
+  scanCount_ = freshCount_ = 0;
+  // What is live but not in last step's order is then known without a pass over every slot.
+  const bool collected = scanList_ != kNoList;
+  // Buckets pay when many partners reach into the list; last step's count tells.
+  scanDirect_ = scanReaching_ <= kDirectReaching;
+  if (collected) CollectScanned();
   if (sorted_.size() < keys_.size()) sorted_.resize(keys_.size());
   uint64_t* const sorted = sorted_.data();
   size_t listed = 0, descents = 0;
@@ -722,17 +747,24 @@ void PhysicsWorld::SortAndSplit() {
   };
   for (uint32_t slot : order_) {
     const SweepEntry& k = keys_[slot];
-    if (k.live)
+    if (k.live && ListOf(k) != scanList_)
       take(k);
     else
       listed_[slot] = 0;
   }
-  if (listed < liveCount_)
+  if (collected) {
+    for (size_t f = 0; f < freshCount_; ++f) {
+      const uint32_t slot = fresh_[f];
+      listed_[slot] = 1;
+      take(keys_[slot]);
+    }
+  } else if (listed < liveCount_) {
     for (uint32_t i = 0; i < keys_.size(); ++i)
       if (keys_[i].live && !listed_[i]) {
         listed_[i] = 1;
         take(keys_[i]);
       }
+  }
   counts[runList] += run;
   const size_t n = listed;
   uint64_t* const first = sorted;
@@ -754,25 +786,7 @@ void PhysicsWorld::SortAndSplit() {
       descents = n - 1 - descents;
     }
     if (descents > n / 64 && spreadTo_ > spreadFrom_ && n >= 64) SpreadIntoBuckets(n);
-    uint64_t* const nums = sorted_.data();  // moved into other room by the buckets
-    // Past n log n moves a full sort takes over.
-    size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
-    for (size_t i = 1; i < n; ++i) {
-      if (nums[i] >= nums[i - 1]) continue;
-      const uint64_t e = nums[i];
-      size_t j = i;
-      while (j > 0 && e < nums[j - 1]) {
-        nums[j] = nums[j - 1];
-        --j;
-      }
-      nums[j] = e;
-      size_t moved = i - j;
-      if (moved > budget) {
-        std::sort(nums, nums + n);
-        break;
-      }
-      budget -= moved;
-    }
+    MendOrder(sorted_.data(), n);  // moved into other room by the buckets
   }
   // Where most starts lie, for the next step's buckets: past the outer 1/32 at each end, which
   // are few, apart (still volumes up and down the track) and keep their order.
@@ -821,30 +835,64 @@ void PhysicsWorld::SortAndSplit() {
   // A length is rounded by at most half a unit in its last place: past that, and never below
   // zero.
   for (size_t l = 0; l < 2 * kLayerCount; ++l) reach_[l] = static_cast<double>(longest[l]) * (1 + 1e-6);
-  if (step_ % kAxisEvery == 0) ChooseAxis();
+  for (size_t l = 0; l < 2 * kLayerCount; ++l) listSize_[l] = counts[l];
+  if (scanList_ != kNoList) {
+    listSize_[scanList_] = scanCount_;
+    if (scanCount_ > 0) layersPresent_ |= 1u << (scanList_ / 2);
+  }
+  // The axis is chosen from samples of each list in order.
+  if (step_ % kAxisEvery == 0) {
+    if (scanList_ != kNoList) SortScanned();
+    ChooseAxis();
+  }
+  if (scanList_ != kNoList && !scanSorted_) BucketScanned();
+}
+
+void PhysicsWorld::MendOrder(uint64_t* nums, size_t n) {
+  size_t budget = n * static_cast<size_t>(std::bit_width(n) + 1);
+  for (size_t i = 1; i < n; ++i) {
+    if (nums[i] >= nums[i - 1]) continue;
+    const uint64_t e = nums[i];
+    size_t j = i;
+    while (j > 0 && e < nums[j - 1]) {
+      nums[j] = nums[j - 1];
+      --j;
+    }
+    nums[j] = e;
+    size_t moved = i - j;
+    if (moved > budget) {
+      std::sort(nums, nums + n);
+      break;
+    }
+    budget -= moved;
+  }
 }
 
 void PhysicsWorld::SpreadIntoBuckets(size_t n) {
-  // About one entry a bucket, evenly along last step's inner starts (not along their bits,
-  // which crowd where the starts change sign or power of two); what lies outside falls into
-  // the first or the last. A bucket is a monotone function of the start, so entries of
-  // different buckets come out in order; each bucket keeps the order its entries came in.
-  // Any bucket gives the same result: one out of order only costs the insertion more.
+  if (spreadRoom_.size() < sorted_.size()) spreadRoom_.resize(sorted_.size());
+  Spread(sorted_.data(), spreadRoom_.data(), n, spreadFrom_, spreadTo_, spreadStart_, spreadBucket_);
+  sorted_.swap(spreadRoom_);
+}
+
+void PhysicsWorld::Spread(const uint64_t* from, uint64_t* to, size_t n, float low, float high,
+                          std::vector<uint32_t>& startRoom, std::vector<uint32_t>& bucketRoom) {
+  // About one entry a bucket, evenly along [low, high] (not along the starts' bits, which
+  // crowd where the starts change sign or power of two); what lies outside falls into the
+  // first or the last. A bucket is a monotone function of the start, so entries of different
+  // buckets come out in order; each bucket keeps the order its entries came in. Any bucket
+  // gives the same result: one out of order only costs the insertion more.
   const auto buckets = static_cast<uint32_t>(n);
-  const float low = spreadFrom_;
-  const float scale = static_cast<float>(buckets) / (spreadTo_ - spreadFrom_);
+  const float scale = static_cast<float>(buckets) / (high - low);
   const auto top = static_cast<float>(buckets - 1);
   auto bucketOf = [=](uint64_t key) {
     const float x = (FromOrderedBits(static_cast<uint32_t>(key >> 32)) - low) * scale;
     return static_cast<size_t>(std::min(std::max(0.0f, x), top));  // a NaN goes first
   };
-  if (spreadStart_.size() < buckets) spreadStart_.resize(buckets);
-  if (spreadRoom_.size() < sorted_.size()) spreadRoom_.resize(sorted_.size());
-  uint32_t* const start = spreadStart_.data();
+  if (startRoom.size() < buckets) startRoom.resize(buckets);
+  uint32_t* const start = startRoom.data();
   std::fill(start, start + buckets, 0u);
-  if (spreadBucket_.size() < sorted_.size()) spreadBucket_.resize(sorted_.size());
-  uint32_t* const bucketAt = spreadBucket_.data();
-  const uint64_t* const from = sorted_.data();
+  if (bucketRoom.size() < n) bucketRoom.resize(n);
+  uint32_t* const bucketAt = bucketRoom.data();
   for (size_t k = 0; k < n; ++k) {
     const auto b = static_cast<uint32_t>(bucketOf(from[k]));
     bucketAt[k] = b;
@@ -856,9 +904,233 @@ void PhysicsWorld::SpreadIntoBuckets(size_t n) {
     start[b] = at;
     at += c;
   }
-  uint64_t* const to = spreadRoom_.data();
   for (size_t k = 0; k < n; ++k) to[start[bucketAt[k]]++] = from[k];
-  sorted_.swap(spreadRoom_);
+}
+
+namespace {
+
+// The scanned list's bucket of a start; monotone in it, and the same function for the entries
+// and for what the partners look up. A NaN goes first.
+inline uint32_t ScanBucketOf(float v, float from, float scale, float top) {
+#if defined(__SSE2__)
+  const __m128 x = _mm_mul_ss(_mm_sub_ss(_mm_set_ss(v), _mm_set_ss(from)), _mm_set_ss(scale));
+  return static_cast<uint32_t>(_mm_cvttss_si32(_mm_min_ss(_mm_max_ss(x, _mm_setzero_ps()), _mm_set_ss(top))));
+#else
+  return static_cast<uint32_t>(std::min(std::max(0.0f, (v - from) * scale), top));
+#endif
+}
+
+}  // namespace
+
+void PhysicsWorld::CollectScanned() {
+  // About four entries a bucket, evenly along last step's starts; what lies outside falls into
+  // the first or the last. Any bucket is right: one too coarse only costs the partners' tests.
+  const size_t expected = listSize_[scanList_];
+  const double range = static_cast<double>(scanHighest_) - static_cast<double>(scanLowest_);
+  uint32_t buckets = 1;
+  float scale = 0;
+  if (expected >= 8 && range > 0 && std::isfinite(range)) {
+    buckets = static_cast<uint32_t>(std::min<size_t>(expected / 4, size_t{1} << 16));
+    scale = static_cast<float>(static_cast<double>(buckets) / range);
+  }
+  const float from = scanLowest_, top = static_cast<float>(buckets - 1);
+  scanBuckets_ = buckets;
+  scanFrom_ = from;
+  scanScale_ = scale;
+  scanStart_.assign(buckets + 1, 0);
+  uint32_t* const count = scanStart_.data() + 1;
+  if (scanSlots_.size() < refresh_.size()) {
+    scanSlots_.resize(refresh_.size());
+    scanBucket_.resize(refresh_.size());
+    fresh_.resize(refresh_.size());
+  }
+  uint32_t* const slots = scanSlots_.data();
+  uint32_t* const bucketOf = scanBucket_.data();
+  uint32_t* const fresh = fresh_.data();
+  // The entry's list and liveness as one word: isStatic, layer, live (and the unused byte,
+  // left out), compared at once.
+  static_assert(offsetof(SweepEntry, layer) == offsetof(SweepEntry, isStatic) + 1 &&
+                offsetof(SweepEntry, live) == offsetof(SweepEntry, isStatic) + 2);
+  const uint8_t wantBytes[4] = {0, static_cast<uint8_t>(scanList_ / 2), 1, 0};
+  const uint8_t maskBytes[4] = {0xff, 0xff, 0xff, 0}, liveBytes[4] = {0, 0, 0xff, 0};
+  uint32_t want, mask, liveMask;
+  std::memcpy(&want, wantBytes, 4);
+  std::memcpy(&mask, maskBytes, 4);
+  std::memcpy(&liveMask, liveBytes, 4);
+  size_t n = 0, f = 0;
+  if (scanDirect_) {
+    // Few partners reach into the list: its fields go straight into their rows, in slot order,
+    // one bucket for all (room for every slot visited).
+    scanRow_ = (refresh_.size() + 3) & ~size_t{3};
+    if (scanFields_.size() < 6 * scanRow_) scanFields_.resize(6 * scanRow_);
+    if (scanSlotAt_.size() < scanRow_) scanSlotAt_.resize(scanRow_);
+    float* const lo = scanFields_.data();
+    float* const hi = lo + scanRow_;
+    float* const lo0 = hi + scanRow_;
+    float* const lo1 = lo0 + scanRow_;
+    float* const hi0 = lo1 + scanRow_;
+    float* const hi1 = hi0 + scanRow_;
+    uint32_t* const slotAt = scanSlotAt_.data();
+    for (const uint32_t slot : refresh_) {
+      const SweepEntry& k = keys_[slot];
+      uint32_t word;
+      std::memcpy(&word, &k.isStatic, 4);
+      if ((word & mask) == want) {
+        lo[n] = k.lo;
+        hi[n] = k.hi;
+        lo0[n] = k.crossLo[0];
+        lo1[n] = k.crossLo[1];
+        hi0[n] = k.crossHi[0];
+        hi1[n] = k.crossHi[1];
+        slotAt[n] = slot;
+        ++n;
+      } else if ((word & liveMask) && !listed_[slot]) {
+        fresh[f++] = slot;
+      }
+    }
+    scanStart_.assign({0, static_cast<uint32_t>(n)});
+    scanBuckets_ = 1;
+    scanScale_ = 0;
+  } else {
+    for (const uint32_t slot : refresh_) {
+      const SweepEntry& k = keys_[slot];
+      uint32_t word;
+      std::memcpy(&word, &k.isStatic, 4);
+      if ((word & mask) == want) {
+        const uint32_t b = ScanBucketOf(k.lo, from, scale, top);
+        ++count[b];
+        slots[n] = slot;
+        bucketOf[n] = b;
+        ++n;
+      } else if ((word & liveMask) && !listed_[slot]) {
+        fresh[f++] = slot;
+      }
+    }
+  }
+  scanCount_ = n;
+  freshCount_ = f;
+}
+
+void PhysicsWorld::BucketScanned() {
+  const uint32_t buckets = scanBuckets_;
+  uint32_t* const start = scanStart_.data();
+  const size_t n = scanCount_;
+  if (!scanDirect_) {
+    scanRow_ = (n + 3) & ~size_t{3};
+    if (scanFields_.size() < 6 * scanRow_) scanFields_.resize(6 * scanRow_);
+    if (scanSlotAt_.size() < scanRow_) scanSlotAt_.resize(scanRow_);
+  }
+  const size_t row = scanRow_;
+  float* const lo = scanFields_.data();
+  float* const hi = lo + row;
+  float* const lo0 = hi + row;
+  float* const lo1 = lo0 + row;
+  float* const hi0 = lo1 + row;
+  float* const hi1 = hi0 + row;
+  uint32_t* const slotAt = scanSlotAt_.data();
+  const uint32_t* const slots = scanSlots_.data();
+  const uint32_t* const bucketOf = scanBucket_.data();
+  if (!scanDirect_) {
+    for (uint32_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    scanFill_.assign(start, start + buckets);
+    uint32_t* const fill = scanFill_.data();
+    // The slots into the buckets first (one small array), then the fields in bucket order: six
+    // rows written one after another, not six places at random.
+    for (size_t k = 0; k < n; ++k) slotAt[fill[bucketOf[k]]++] = slots[k];
+    for (size_t at = 0; at < n; ++at) {
+      const SweepEntry& e = keys_[slotAt[at]];
+      lo[at] = e.lo;
+      hi[at] = e.hi;
+      lo0[at] = e.crossLo[0];
+      lo1[at] = e.crossLo[1];
+      hi0[at] = e.crossHi[0];
+      hi1[at] = e.crossHi[1];
+    }
+  }
+  // The room up to the next four: a NaN meets nothing.
+  for (size_t at = n; at < ((n + 3) & ~size_t{3}); ++at) {
+    lo[at] = hi[at] = lo0[at] = lo1[at] = hi0[at] = hi1[at] = NAN;
+    slotAt[at] = 0;
+  }
+  // Where the entries lie along the axis (for a partner that covers them all), the longest
+  // of them (a partner's reach back) and whether each is clean: a NaN length is not, nor is an
+  // infinite interval that ends where it starts (rare enough to be sorted instead).
+  float low = INFINITY, high = -INFINITY, longest = 0;
+  bool clean = true;
+  size_t at = 0;
+#if defined(__SSE2__)
+  if (n >= 4) {
+    __m128 lows = _mm_loadu_ps(lo), highs = _mm_loadu_ps(hi);
+    __m128 lengths = _mm_sub_ps(highs, lows);
+    __m128 longests = lengths, cleans = _mm_cmpge_ps(lengths, _mm_setzero_ps());
+    for (at = 4; at + 4 <= n; at += 4) {
+      const __m128 l = _mm_loadu_ps(lo + at), h = _mm_loadu_ps(hi + at), length = _mm_sub_ps(h, l);
+      lows = _mm_min_ps(lows, l);
+      highs = _mm_max_ps(highs, h);
+      longests = _mm_max_ps(longests, length);
+      cleans = _mm_and_ps(cleans, _mm_cmpge_ps(length, _mm_setzero_ps()));
+    }
+    float l[4], h[4], g[4];
+    _mm_storeu_ps(l, lows);
+    _mm_storeu_ps(h, highs);
+    _mm_storeu_ps(g, longests);
+    low = std::min(std::min(l[0], l[1]), std::min(l[2], l[3]));
+    high = std::max(std::max(h[0], h[1]), std::max(h[2], h[3]));
+    longest = std::max(std::max(g[0], g[1]), std::max(g[2], g[3]));
+    clean = _mm_movemask_ps(cleans) == 0xf;
+  }
+#endif
+  for (; at < n; ++at) {
+    low = std::min(low, lo[at]);
+    high = std::max(high, hi[at]);
+    const float length = hi[at] - lo[at];
+    longest = std::max(longest, length);
+    clean &= length >= 0;
+  }
+  scanLow_ = low;
+  scanHigh_ = high;
+  scanReach_ = static_cast<double>(longest) * (1 + 1e-6);
+  // Next step's buckets: past the outer 1/32 of the starts at each end, which are few and far
+  // apart (a runner left behind), taken from the bucket order (off by a bucket at most).
+  scanLowest_ = low;
+  scanHighest_ = high;
+  if (!scanDirect_ && n >= 64 && lo[n / 32] < lo[n - 1 - n / 32]) {
+    scanLowest_ = lo[n / 32];
+    scanHighest_ = lo[n - 1 - n / 32];
+  }
+  // Where an interval is not clean, its place in the order decides what it meets.
+  if (!clean) SortScanned();
+}
+
+void PhysicsWorld::SortScanned() {
+  // The same numbers as the sort's, from slot order: spread along the list's own starts.
+  const size_t n = scanCount_;
+  if (scanKeys_.size() < 2 * n) scanKeys_.resize(2 * n);
+  uint64_t* const nums = scanKeys_.data();
+  float low = INFINITY, high = -INFINITY;
+  const uint32_t* const slots = scanDirect_ ? scanSlotAt_.data() : scanSlots_.data();
+  for (size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = keys_[slots[k]];
+    nums[k] = (uint64_t{OrderedBits(e.lo)} << 32) | e.slot;
+    low = std::min(low, e.lo);
+    high = std::max(high, e.lo);
+  }
+  uint64_t* sortedNums = nums;
+  if (n >= 64 && high > low) {
+    Spread(nums, nums + n, n, low, high, spreadStart_, spreadBucket_);
+    sortedNums = nums + n;
+  }
+  MendOrder(sortedNums, n);
+  std::vector<SweepEntry>& list = moving_[scanList_ / 2];
+  list.resize(n);
+  float longest = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = keys_[static_cast<uint32_t>(sortedNums[k])];
+    list[k] = e;
+    longest = std::max(longest, e.hi - e.lo);
+  }
+  reach_[scanList_] = static_cast<double>(longest) * (1 + 1e-6);
+  scanSorted_ = true;
 }
 
 void PhysicsWorld::ChooseAxis() {
@@ -972,10 +1244,146 @@ void PhysicsWorld::ConsiderRun(const SweepEntry& a, const SweepEntry* run, size_
 }
 
 void PhysicsWorld::Narrow(const SweepEntry& a, const SweepEntry& b) {
-  if (bounds_[a.slot].owner == bounds_[b.slot].owner) return;
+  NarrowSlots(a.slot, b.slot);
+}
+
+void PhysicsWorld::NarrowSlots(uint32_t first, uint32_t second) {
+  if (bounds_[first].owner == bounds_[second].owner) return;
   ++stats_.narrowTests;
-  if (ShapesOverlap(slots_[a.slot].shape, slots_[b.slot].shape))
-    found_.push_back(MakeContact(a.slot, b.slot));
+  if (ShapesOverlap(slots_[first].shape, slots_[second].shape)) found_.push_back(MakeContact(first, second));
+}
+
+template <class Visit>
+void PhysicsWorld::EachPartner(Visit&& visit) const {
+  const uint32_t layer = scanList_ / 2;
+  for (uint32_t m = 0; m < kLayerCount; ++m) {
+    if (m == layer || !((layersPresent_ >> m) & 1u) ||
+        !LayersCollide(static_cast<int>(layer), static_cast<int>(m)))
+      continue;
+    for (const SweepEntry& e : moving_[m]) visit(e, m < layer);
+    for (const SweepEntry& e : still_[m]) visit(e, m < layer);
+  }
+}
+
+bool PhysicsWorld::PartnersClean() const {
+  bool clean = true;
+  EachPartner([&](const SweepEntry& e, bool) { clean &= e.lo <= e.hi; });
+  return clean;
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// How many of four lanes a movemask holds.
+constexpr uint8_t kLanesSet[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
+
+// The largest float not above d.
+inline float FloatBelow(double d) {
+  if (!(d >= -static_cast<double>(FLT_MAX))) return -INFINITY;  // a NaN too: below everything
+  if (d > static_cast<double>(FLT_MAX)) return FLT_MAX;
+  float f = static_cast<float>(d);
+  if (static_cast<double>(f) > d) f = std::nextafter(f, -INFINITY);
+  return f;
+}
+
+}  // namespace
+
+void PhysicsWorld::ScanPartners() {
+  // Each partner tests the scanned entries that start within its reach before it and not after
+  // it ends: the pairs overlapping along the axis are counted as the sweep counts them, and
+  // those whose boxes overlap are kept in the order the sweep would have tested them, and
+  // tested after the pass. A partner of a layer below the scanned one was the first list of its
+  // sweep: on equal starts its entry was taken first.
+  scanHits_.clear();
+  const size_t row = scanRow_;
+  const float* const lo = scanFields_.data();
+  const float* const hi = lo + row;
+  const float* const lo0 = hi + row;
+  const float* const lo1 = lo0 + row;
+  const float* const hi0 = lo1 + row;
+  const float* const hi1 = hi0 + row;
+  const uint32_t* const slotAt = scanSlotAt_.data();
+  const uint32_t* const start = scanStart_.data();
+  const float from = scanFrom_, scale = scanScale_, top = static_cast<float>(scanBuckets_ - 1);
+  auto bucketOf = [=](float v) { return ScanBucketOf(v, from, scale, top); };
+  int candidates = 0;
+  size_t reaching = 0;
+  EachPartner([&](const SweepEntry& p, bool first) {
+    // Clear of every entry along the axis: nothing to count or test.
+    if (p.hi < scanLow_ || scanHigh_ < p.lo) return;
+    const uint32_t b0 = bucketOf(FloatBelow(static_cast<double>(p.lo) - scanReach_)), b1 = bucketOf(p.hi);
+    // Whole fours: what lies outside the buckets cannot overlap, and is tested for nothing.
+    const size_t begin = start[b0] & ~size_t{3}, end = start[b1 + 1];
+    auto hit = [&](size_t at) {
+      const bool partnerFirst = first ? p.lo <= lo[at] : !(lo[at] <= p.lo);
+      scanHits_.push_back(partnerFirst ? ScanHit{p.slot, slotAt[at]} : ScanHit{slotAt[at], p.slot});
+    };
+    // One that covers every entry along the axis (a side wall as long as the track) does not
+    // count for the layout: it tests them all either way.
+    const bool covers = p.lo <= scanLow_ && scanHigh_ <= p.hi;
+    if (!covers) ++reaching;
+#if defined(__SSE2__)
+    const __m128 pLo = _mm_set1_ps(p.lo), pHi = _mm_set1_ps(p.hi);
+    const __m128 pLo0 = _mm_set1_ps(p.crossLo[0]), pLo1 = _mm_set1_ps(p.crossLo[1]);
+    const __m128 pHi0 = _mm_set1_ps(p.crossHi[0]), pHi1 = _mm_set1_ps(p.crossHi[1]);
+    if (covers) {
+      // It covers every entry along the axis (a side wall as long as the track): all of them
+      // meet it there, and only across is there anything to test, one axis first.
+      candidates += static_cast<int>(scanCount_);
+      for (size_t i = 0; i < scanCount_; i += 4) {
+        const __m128 across0 =
+            _mm_and_ps(_mm_cmple_ps(pLo0, _mm_loadu_ps(hi0 + i)), _mm_cmple_ps(_mm_loadu_ps(lo0 + i), pHi0));
+        if (_mm_movemask_ps(across0) == 0) continue;
+        const __m128 across1 =
+            _mm_and_ps(_mm_cmple_ps(pLo1, _mm_loadu_ps(hi1 + i)), _mm_cmple_ps(_mm_loadu_ps(lo1 + i), pHi1));
+        for (auto met = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(across0, across1))); met;
+             met &= met - 1)
+          hit(i + static_cast<size_t>(std::countr_zero(met)));
+      }
+      return;
+    }
+    for (size_t i = begin; i < end; i += 4) {
+      const __m128 along =
+          _mm_and_ps(_mm_cmple_ps(pLo, _mm_loadu_ps(hi + i)), _mm_cmple_ps(_mm_loadu_ps(lo + i), pHi));
+      const int alongLanes = _mm_movemask_ps(along);
+      if (alongLanes == 0) continue;
+      candidates += kLanesSet[alongLanes];
+      const __m128 across0 =
+          _mm_and_ps(_mm_cmple_ps(pLo0, _mm_loadu_ps(hi0 + i)), _mm_cmple_ps(_mm_loadu_ps(lo0 + i), pHi0));
+      const __m128 across1 =
+          _mm_and_ps(_mm_cmple_ps(pLo1, _mm_loadu_ps(hi1 + i)), _mm_cmple_ps(_mm_loadu_ps(lo1 + i), pHi1));
+      for (auto met = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(along, _mm_and_ps(across0, across1))));
+           met; met &= met - 1)
+        hit(i + static_cast<size_t>(std::countr_zero(met)));
+    }
+#else
+    for (size_t i = begin; i < end; ++i) {
+      if (!((p.lo <= hi[i]) & (lo[i] <= p.hi))) continue;
+      ++candidates;
+      if ((p.crossLo[0] <= hi0[i]) & (lo0[i] <= p.crossHi[0]) & (p.crossLo[1] <= hi1[i]) &
+          (lo1[i] <= p.crossHi[1]))
+        hit(i);
+    }
+#endif
+  });
+  stats_.candidatePairs += candidates;
+  scanReaching_ = reaching;
+  // The shapes lie in the large slots: ask for them a few tests ahead.
+  constexpr size_t kShapesAhead = 4;
+  const size_t count = scanHits_.size();
+  for (size_t h = 0; h < count; ++h) {
+    if (h + kShapesAhead < count) {
+      const ScanHit& ahead = scanHits_[h + kShapesAhead];
+      for (uint32_t s : {ahead.first, ahead.second}) {
+        const char* shape = reinterpret_cast<const char*>(&slots_[s].shape);
+        __builtin_prefetch(shape);
+        __builtin_prefetch(shape + sizeof(WorldShape) - 1);
+        __builtin_prefetch(&bounds_[s].owner);
+      }
+    }
+    NarrowSlots(scanHits_[h].first, scanHits_[h].second);
+  }
 }
 
 void PhysicsWorld::SweepSelf(const std::vector<SweepEntry>& a) {
@@ -1051,6 +1459,8 @@ void PhysicsWorld::SweepBoth(const std::vector<SweepEntry>& a, double reachA,
 
 void PhysicsWorld::FindPairs() {
   found_.clear();
+  // A partner without a clean interval: the scanned list is sorted and swept after all.
+  if (scanList_ != kNoList && !scanSorted_ && !PartnersClean()) SortScanned();
   for (int la = 0; la < kLayerCount; ++la) {
     if (!((layersPresent_ >> la) & 1u)) continue;
     if (LayersCollide(la, la)) {
@@ -1066,6 +1476,7 @@ void PhysicsWorld::FindPairs() {
       SweepBoth(still_[la], stillA, moving_[lb], movingB);
     }
   }
+  if (scanList_ != kNoList && !scanSorted_) ScanPartners();
 }
 
 bool PhysicsWorld::LiveThisStep(const Contact& c) const {
@@ -1127,8 +1538,9 @@ void PhysicsWorld::DiffContacts() {
   SortByKey(found_, sortSpare_);
   const auto tested = static_cast<std::ptrdiff_t>(found_.size());
   // A pair that holds and is live this step has both entries written by this refresh.
+  // The higher serial is mostly a runner, which moves: looked at first.
   for (const Contact& c : contacts_)
-    if (keys_[c.slotLo].isStatic && keys_[c.slotHi].isStatic && LiveThisStep(c)) found_.push_back(c);
+    if (keys_[c.slotHi].isStatic && keys_[c.slotLo].isStatic && LiveThisStep(c)) found_.push_back(c);
   std::inplace_merge(found_.begin(), found_.begin() + tested, found_.end(), byKey);
 
   // Room for every event there can be, written by index; the room is kept from step to step,
@@ -1145,8 +1557,12 @@ void PhysicsWorld::DiffContacts() {
       events_[events++] = {EventKind::Enter, false, found_[j]};
       ++j;
     } else {
-      // Switched off and on since the last step: the pair enters anew.
-      bool fresh = !LiveThisStep(contacts_[i]);
+      // Switched off and on since the last step: the pair enters anew. Found again, both
+      // volumes are live now under the same serials, in the same slots: only that is left of
+      // LiveThisStep.
+      const Contact& c = contacts_[i];
+      const bool fresh =
+          !switchedOff_.empty() && (slots_[c.slotLo].switchedOff || slots_[c.slotHi].switchedOff);
       events_[events++] = {fresh ? EventKind::Enter : EventKind::Stay, false, found_[j]};
       ++i;
       ++j;

@@ -214,6 +214,30 @@ class PhysicsWorld : public Subsystem {
   void SortAndSplit();
   // Spreads the first n of sorted_ into buckets by the start's high bits, in bucket order.
   void SpreadIntoBuckets(size_t n);
+  // Spreads n sort numbers into buckets evenly along [low, high] by their starts, from `from`
+  // into `to`; the buckets' rooms are `start` and `bucketAt`.
+  static void Spread(const uint64_t* from, uint64_t* to, size_t n, float low, float high,
+                     std::vector<uint32_t>& start, std::vector<uint32_t>& bucketAt);
+  // Mends n nearly sorted numbers by insertion; past n log n moves a full sort takes over.
+  static void MendOrder(uint64_t* nums, size_t n);
+  // The list that is not sorted this step but spread into buckets (kNoList: none).
+  void ChooseScanList();
+  // Its entries' slots and buckets, from the refresh's slots; and the live ones not in order_.
+  void CollectScanned();
+  // Its fields into the buckets; sorted instead when an interval is not clean (a NaN).
+  void BucketScanned();
+  // Sorts the scanned list into moving_ after all, for what reads it in order.
+  void SortScanned();
+  // Whether every partner of the scanned list has a clean interval along the axis (else the
+  // sweep's order decides what it meets, as it always did).
+  bool PartnersClean() const;
+  // Each partner against the buckets of the scanned list it may reach.
+  void ScanPartners();
+  // Calls visit(entry, first) for each entry of the lists the scanned one meets; `first`: its
+  // list came first in its sweep (a lower layer).
+  template <class Visit>
+  void EachPartner(Visit&& visit) const;
+  void NarrowSlots(uint32_t first, uint32_t second);
   // Which of moving_ and still_ an entry goes to, as one number.
   static uint32_t ListOf(uint32_t layer, bool isStatic) { return layer * 2 + (isStatic ? 1 : 0); }
   static uint32_t ListOf(const SweepEntry& e) { return ListOf(e.layer, e.isStatic != 0); }
@@ -282,6 +306,43 @@ class PhysicsWorld : public Subsystem {
   float spreadFrom_ = 0;
   float spreadTo_ = 0;
   std::vector<uint32_t> hits_;  // of one run, those whose boxes overlap
+  // The largest moving list of a layer that ignores itself (a squad's runners) meets only a few
+  // volumes of other layers. Instead of being sorted every step it is spread into buckets along
+  // the axis, its fields side by side (four entries to a test), and each of those few volumes
+  // tests the buckets it may reach.
+  static constexpr uint32_t kNoList = ~uint32_t{0};
+  uint32_t scanList_ = kNoList;
+  bool scanSorted_ = false;                // moving_ holds the scanned list, sorted, this step
+  std::vector<uint32_t> scanSlots_;        // the scanned list's slots, in slot order
+  std::vector<uint32_t> scanBucket_;       // and each one's bucket
+  std::vector<uint64_t> scanKeys_;         // room for sorting it
+  std::vector<uint32_t> fresh_;            // live slots, not scanned, that are not in order_
+  size_t scanCount_ = 0, freshCount_ = 0;  // of scanSlots_ and fresh_ (room is kept)
+  // The list in slot order, one bucket for all, while at most kDirectReaching partners that
+  // do not cover it reach into it (as many did at the last scan).
+  static constexpr size_t kDirectReaching = 8;
+  bool scanDirect_ = false;
+  size_t scanReaching_ = ~size_t{0};
+  size_t listSize_[2 * kLayerCount] = {};  // by list: last step's sizes
+  // The buckets: where each starts in the fields below (one more at the end), evenly along
+  // last step's starts; the longest interval, a little more.
+  std::vector<uint32_t> scanStart_;
+  std::vector<uint32_t> scanFill_;
+  uint32_t scanBuckets_ = 0;
+  float scanFrom_ = 0, scanScale_ = 0;
+  float scanLowest_ = 0, scanHighest_ = 0;  // where the next step's buckets lie
+  float scanLow_ = 0, scanHigh_ = 0;        // the lowest start and the highest end
+  double scanReach_ = 0;
+  // By bucket, four entries to a test: lo, hi, crossLo[0], crossLo[1], crossHi[0], crossHi[1]
+  // as six rows of scanRow_ floats each (the room past the last entry never meets anything),
+  // and the slots.
+  std::vector<float> scanFields_;
+  std::vector<uint32_t> scanSlotAt_;
+  size_t scanRow_ = 0;
+  struct ScanHit {
+    uint32_t first, second;  // slots, in the order the sweep would have tested them
+  };
+  std::vector<ScanHit> scanHits_;
   // Per layer, in sweep order: volumes that moved (or are new) and volumes that kept still.
   // Two still ones are never swept against each other: their contact stands as it was.
   std::vector<SweepEntry> moving_[kLayerCount];
