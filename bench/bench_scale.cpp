@@ -19,6 +19,12 @@
 #include "platform/store/ProgressStore.h"
 #include "sim/Session.h"
 
+// Valgrind's header is only macros; without it the stretches simply count nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define SQUADRUN_HAVE_CALLGRIND 1
+#endif
+
 namespace {
 using platform::Runtime;
 
@@ -183,6 +189,20 @@ BENCHMARK(BM_WholeLevelHeadless)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
+// Under callgrind started with --collect-atstart=no, only what a stretch times is counted: its
+// instructions and simulated cache misses are then the same on a busy machine as on a quiet one
+// (bench/count-stretch). Outside valgrind this does nothing.
+void CountTimed(bool on) {
+#ifdef SQUADRUN_HAVE_CALLGRIND
+  static bool counting = false;
+  if (on == counting) return;
+  counting = on;
+  CALLGRIND_TOGGLE_COLLECT;
+#else
+  (void)on;
+#endif
+}
+
 // One stretch of a level, frames [from, to), the rest played untimed: where a whole level's
 // time goes. Level 10 from 200 runners: frames 800 to 1320 are the grown squad on the track
 // (about 1,100 to 1,500 runners), 1440 to 2400 the tower and the stair (about 940 standing).
@@ -198,7 +218,10 @@ void BM_LevelStretch(benchmark::State& state) {
     {
       LevelPlay play(levels, static_cast<int>(state.range(0)));
       for (; !ended && frame < to; ++frame) {
-        if (frame == from) state.ResumeTiming();
+        if (frame == from) {
+          state.ResumeTiming();
+          CountTimed(true);
+        }
         auto t0 = std::chrono::steady_clock::now();
         ended = !play.session->Step();
         if (frame >= from) {
@@ -208,7 +231,10 @@ void BM_LevelStretch(benchmark::State& state) {
         }
       }
       // The runtime is torn down untimed.
-      if (frame > from) state.PauseTiming();
+      if (frame > from) {
+        CountTimed(false);
+        state.PauseTiming();
+      }
     }
     state.ResumeTiming();
     if (ended) {

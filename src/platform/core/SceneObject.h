@@ -334,33 +334,38 @@ class SceneObject final : public Object {
   void PlacedPositionChanged();
   void RotationChanged();
   // What the passes over placements and activity read comes first, in as few cache lines as
-  // will hold it; names, tags and components after.
+  // will hold it; names, tags and components after. The first line past the base holds all a
+  // runner's frame reads of it besides its world placement: the glide, the run, the turn and the
+  // physics refresh each touch it first in turn, and a line more per runner per pass was a miss
+  // more (the squad's working set does not fit in a core's cache). The turn flags share a byte
+  // for that.
   mutable WorldPlacement world_;
   mutable bool worldValid_ = false;
-  mutable bool turnPending_ = false;  // its entry in the runtime's pending turns is turnIndex_
-  // Nothing but the pending turn changed a placement that was valid: working the turn out
-  // renews it in place, as a turn at the call would have.
-  mutable bool turnKeepsWorld_ = false;
-  // The pending turn is a placed one, at turnIndex_ in Runtime::PlacedTurns: what the object looks at
-  // from where, its placement and versions not yet worked out.
-  mutable bool turnPlaced_ = false;
   // Every child is dirty or behind (a new child starts dirty); cleared when one computes its
   // placement.
   mutable bool childrenDirty_ = true;
-  bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
-  bool isTemplate_ = false;
-  bool markedForDestroy_ = false;
-  bool keepAcrossLoads_ = false;
-  mutable uint32_t turnIndex_ = 0;
+  mutable bool turnPending_ : 1 = false;  // its entry in the runtime's pending turns is turnIndex_
+  // Nothing but the pending turn changed a placement that was valid: working the turn out
+  // renews it in place, as a turn at the call would have.
+  mutable bool turnKeepsWorld_ : 1 = false;
+  // The pending turn is a placed one, at turnIndex_ in Runtime::PlacedTurns: what the object looks at
+  // from where, its placement and versions not yet worked out.
+  mutable bool turnPlaced_ : 1 = false;
+  mutable uint32_t epochSeen_ = 0;  // the parent's childEpoch_ caught up with
   mutable uint32_t localVersion_ = 0;
   mutable uint32_t worldVersion_ = 0;
   Vec3 localPosition_;
   mutable Quat localRotation_;  // written late by a pending turn
   Vec3 localScale_{1, 1, 1};
   SceneObject* parent_ = nullptr;
+  // Read on the way into and out of a pending turn, a change of activity or of the hierarchy.
+  mutable uint32_t turnIndex_ = 0;
+  bool activeSelf_ = true;
+  bool isTemplate_ = false;
+  bool markedForDestroy_ = false;
+  bool keepAcrossLoads_ = false;
   std::vector<std::unique_ptr<SceneObject>> children_;
-  mutable uint32_t epochSeen_ = 0;  // the parent's childEpoch_ caught up with
   uint32_t childEpoch_ = 0;
   uint32_t freshKids_ = 0;       // children whose childrenDirty_ is false
   uint32_t childPositions_ = 0;  // steps whenever a child's own position changes

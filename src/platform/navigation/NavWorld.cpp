@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
@@ -237,9 +238,13 @@ void NavWorld::Advance(NavAgent& agent, Vec2& p, float step) {
 [[gnu::always_inline]] inline int NavWorld::PieceUnder(NavAgent& a, Vec3 p) {
   // The test tries the hint first, so where it held before it holds again; where it failed
   // with the same hint, it fails again.
-  int piece = a.onAreaVersion_ == areaVersion_ && SameBits(p, a.onAreaAt_)
-                  ? (a.offArea_ ? -1 : a.pieceHint_)
-                  : area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a.pieceHint_);
+  if (a.onAreaVersion_ == areaVersion_ && SameBits(p, a.onAreaAt_)) {
+    // The copy holds: only the flag could differ from what the test would store.
+    const int piece = a.offArea_ ? -1 : a.pieceHint_;
+    a.offArea_ = piece < 0;
+    return piece;
+  }
+  const int piece = area_.PieceAt(p, kOnAreaTolerance, verticalTolerance_, a.pieceHint_);
   a.onAreaAt_ = p;
   a.onAreaVersion_ = areaVersion_;
   a.offArea_ = piece < 0;
@@ -349,10 +354,14 @@ void NavWorld::LateFrame(float scaledSeconds, float realSeconds) {
 
   const float perSecond = 1.0f / dt;
 
-  for (size_t i = 0; i < live_.size(); ++i) {
-    Live& l = live_[i];
+  // Counted and reached once: the calls below could change any vector as far as the compiler knows.
+  const size_t liveCount = live_.size();
+  Live* const lives = live_.data();
+  const Vec2* const moved = pos_.data();
+  for (size_t i = 0; i < liveCount; ++i) {
+    Live& l = lives[i];
     NavAgent& a = *l.agent;
-    Vec2 p = pos_[i];
+    Vec2 p = moved[i];
     int at = l.piece;
     if (l.weight > 0)
       at = area_.PieceAt({p.x, l.y, p.y}, kOnAreaTolerance * 0.5f, verticalTolerance_, l.piece);
@@ -523,9 +532,8 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   // depend on. An agent holding its place among others that do too has no run: agents that
   // do not move do not push each other.
   size_t candidates = 0;
-  const uint32_t* const list = nearList_.data();
-  for (uint32_t k = 0; k < kept; ++k) {
-    const uint32_t i = few ? list[k] : k;
+  // Agent i's slot and runs. A crowd that walks takes every agent in order, without a list.
+  auto place = [&](uint32_t i) __attribute__((always_inline)) {
     const uint32_t c = cellOf_[i];
     const Live& l = live_[i];
     const uint32_t cx = colOf_[i];
@@ -546,6 +554,12 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
       runs_[slot] = r;
       candidates += (r.sideEnd - (slot + 1)) + (r.belowEnd - r.belowFirst);
     }
+  };
+  if (few) {
+    const uint32_t* const list = nearList_.data();
+    for (uint32_t k = 0; k < kept; ++k) place(list[k]);
+  } else {
+    for (uint32_t i = 0; i < kept; ++i) place(i);
   }
 
   // Candidates are written unconditionally and kept by advancing the count: whether a pair is
@@ -555,25 +569,39 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
   const Sorted* const sorted = sorted_.data();
   size_t count = 0;
   const float vertical = verticalTolerance_;
-  auto consider = [&](const Sorted& a, const Sorted& b) {
-    float total = a.weight + b.weight;
+  // Weights are 0 or 1, so a pair with a mover in it always has weight to share: `oneMoves`
+  // says so beforehand, and spares the test.
+  auto consider = [&](const Sorted& a, const Sorted& b, auto oneMoves) __attribute__((always_inline)) {
+    bool keep;
     float want = a.radius + b.radius;
     float reach = want * kPairMargin;
     Vec2 d = b.p - a.p;
-    bool keep =
-        !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
+    if constexpr (decltype(oneMoves)::value) {
+      keep = !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
+    } else {
+      float total = a.weight + b.weight;
+      keep = !(total <= 0) & !(std::fabs(a.y - b.y) > vertical) & !(d.x * d.x + d.y * d.y >= reach * reach);
+    }
     out[count] = {a.index, b.index, want};
     count += keep ? 1 : 0;
   };
+  auto considerRuns = [&](uint32_t s, const Sorted& a, auto oneMoves) __attribute__((always_inline)) {
+    const Runs r = runs_[s];
+    for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m], oneMoves);
+    for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m], oneMoves);
+  };
+  constexpr std::true_type kMoves;
+  constexpr std::false_type kMaybe;
   // An agent that holds its place keeps pairs only with movers: it steps from mover to mover
   // through its runs, which finds the same pairs in the same order.
   const auto placed = static_cast<uint32_t>(soFar);
   if (!few) {
     for (uint32_t s = 0; s < placed; ++s) {
-      const Runs r = runs_[s];
       const Sorted& a = sorted[s];
-      for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
-      for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
+      if (a.weight > 0)
+        considerRuns(s, a, kMoves);
+      else
+        considerRuns(s, a, kMaybe);
     }
   } else {
     nextMover_.resize(placed + 1);
@@ -581,15 +609,16 @@ void NavWorld::Separate(float maxRadius, Vec2 lo, Vec2 hi) {
     nextMover[placed] = placed;
     for (uint32_t s = placed; s-- > 0;) nextMover[s] = sorted[s].weight > 0 ? s : nextMover[s + 1];
     for (uint32_t s = 0; s < placed; ++s) {
-      const Runs r = runs_[s];
       const Sorted& a = sorted[s];
       if (a.weight > 0) {
-        for (uint32_t m = s + 1; m < r.sideEnd; ++m) consider(a, sorted[m]);
-        for (uint32_t m = r.belowFirst; m < r.belowEnd; ++m) consider(a, sorted[m]);
+        considerRuns(s, a, kMoves);
       } else {
-        for (uint32_t m = nextMover[s + 1]; m < r.sideEnd; m = nextMover[m + 1]) consider(a, sorted[m]);
+        // Each of its partners here moves.
+        const Runs r = runs_[s];
+        for (uint32_t m = nextMover[s + 1]; m < r.sideEnd; m = nextMover[m + 1])
+          consider(a, sorted[m], kMoves);
         for (uint32_t m = nextMover[r.belowFirst]; m < r.belowEnd; m = nextMover[m + 1])
-          consider(a, sorted[m]);
+          consider(a, sorted[m], kMoves);
       }
     }
   }

@@ -107,6 +107,9 @@ class NavWorld : public Subsystem {
 
   // Per-step scratch, kept to avoid allocating every frame.
   struct Live {
+    // Left unset: the step writes every field of a new entry, which a defaulted constructor
+    // would have emplace_back zero first.
+    Live() {}
     NavAgent* agent;
     float y;
     float radius;

@@ -95,16 +95,17 @@ class WalkableArea {
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
     if (std::fabs(p.y - piece.height) > vertical) return false;
     const Vec2 q{p.x, p.z};
+    // With unit axis normals each edge's dot product is the difference along one axis (the
+    // other term a zero), and its sign that of a comparison. The box's corners are the piece's
+    // points, so inside it is inside the bounds as well, at any tolerance from 0 up.
+    if (piece.box && 0 <= tolerance && tolerance <= kBoxLimit)
+      return !(q.x > piece.boxMax.x) && !(q.x < piece.boxMin.x) && !(q.y > piece.boxMax.y) &&
+             !(q.y < piece.boxMin.y);
     if (q.x < piece.min.x - tolerance || q.x > piece.max.x + tolerance || q.y < piece.min.y - tolerance ||
         q.y > piece.max.y + tolerance)
       return false;
     if (!(0 <= tolerance)) return false;
-    // With unit axis normals each edge's dot product is the difference along one axis (the
-    // other term a zero), and its sign that of a comparison. The bounds keep the difference
-    // from overflowing.
-    if (piece.box && tolerance <= kBoxLimit)
-      return !(q.x > piece.boxMax.x) && !(q.x < piece.boxMin.x) && !(q.y > piece.boxMax.y) &&
-             !(q.y < piece.boxMin.y);
+    // The bounds keep the differences below from overflowing.
     const size_t n = piece.points.size();
     const Vec2* pts = piece.points.data();
     const Vec2* nrm = piece.normals.data();

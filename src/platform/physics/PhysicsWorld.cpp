@@ -13,6 +13,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/PlacementSums.h"
 #include "platform/physics/TriggerVolume.h"
 #include "platform/physics/TriggerVolume2D.h"
 
@@ -81,7 +82,15 @@ void PhysicsWorld::AddVolume(TriggerVolume& v) {
 }
 
 void PhysicsWorld::CopyParams(VolumeSlot& s, const TriggerVolume& v) {
-  s.params = {static_cast<int>(v.shape), v.center, v.radius, v.height, v.isTrigger, v.size};
+  const bool box = v.shape == TriggerVolume::Shape::Box;
+  s.params = {static_cast<int>(v.shape),
+              v.center,
+              v.radius,
+              v.height,
+              v.isTrigger,
+              v.center != Vec3{},
+              box ? v.size.x < 0 || v.size.y < 0 || v.size.z < 0 : v.radius < 0 || v.height < 0,
+              v.size};
 }
 
 bool PhysicsWorld::SameParams(const VolumeParams& a, const VolumeParams& b) {
@@ -431,7 +440,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
   if (!parent) {
     rot = o.LocalRotation();
     sc = o.LocalScale();
-    centre = v.center == Vec3{} ? o.LocalPosition() : o.LocalPosition() + rot * Scale(sc, v.center);
+    centre = !v.offset ? o.LocalPosition() : AddRotated(o.LocalPosition(), rot, Scale(sc, v.center));
   } else {
     // Siblings come one after another in registration order: one cached parent serves them.
     if (parent != cachedParent_) {
@@ -442,7 +451,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
     rot = pp.rotation * o.LocalRotation();
     sc = Scale(pp.scale, o.LocalScale());
     Vec3 local = o.LocalPosition();
-    if (v.center != Vec3{}) local += o.LocalRotation() * Scale(o.LocalScale(), v.center);
+    if (v.offset) local = AddRotated(local, o.LocalRotation(), Scale(o.LocalScale(), v.center));
     centre = pp.Apply(local);
   }
   WorldShape& w = s.shape;
@@ -470,9 +479,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
     s.sideAxes = true;
   }
   Vec3 as{std::fabs(sc.x), std::fabs(sc.y), std::fabs(sc.z)};
-  bool bad;
   if (v.shape == static_cast<int>(TriggerVolume::Shape::Box)) {
-    bad = v.size.x < 0 || v.size.y < 0 || v.size.z < 0;
     Vec3 half{as.x * std::fabs(v.size.x) * 0.5f, as.y * std::fabs(v.size.y) * 0.5f,
               as.z * std::fabs(v.size.z) * 0.5f};
     if (w.kind != WorldShape::Kind::Box || !(half == w.half)) {
@@ -482,7 +489,6 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
       reshaped = true;
     }
   } else {
-    bad = v.radius < 0 || v.height < 0;
     float radius = std::fabs(v.radius) * std::max(as.x, as.z);
     float halfSegment = std::max(0.0f, std::fabs(v.height) * as.y * 0.5f - radius);
     if (w.kind != WorldShape::Kind::Capsule || radius != w.radius || halfSegment != w.halfSegment) {
@@ -493,7 +499,7 @@ bool PhysicsWorld::ComputeShape(VolumeSlot& s, Aabb& box) {
       reshaped = true;
     }
   }
-  if (bad && !s.warned) ReportBadShape(s);
+  if (v.bad && !s.warned) ReportBadShape(s);
   if (reshaped) {
     Aabb b = BoundsOf(w);
     s.extent = (b.max - b.min) * 0.5f;
@@ -591,23 +597,35 @@ size_t PhysicsWorld::RefreshAlong() {
   // This step sweeps along the axis chosen before; the other two in x, y, z order.
   constexpr int kAcross0 = A == 0 ? 1 : 0, kAcross1 = A == 2 ? 1 : 2;
   size_t live = 0;
+  int statics = 0;
   const size_t count = refresh_.size();
   const uint64_t layerEdits = SceneObject::LayerEdits();
+  // Nothing here resizes the tables or changes these: kept in locals, they are not read again
+  // after every byte stored (which may alias anything).
+  const uint32_t* const refresh = refresh_.data();
+  VolumeSlot* const slots = slots_.data();
+  SweepEntry* const keys = keys_.data();
+  Bounds* const bounds = bounds_.data();
+  const uint64_t* const on = volumesOn_.data();
+  uint64_t* const liveBits = liveBits_.data();
+  const bool matrixChanged = matrixChanged_;
+  const int64_t step = step_;
   for (size_t at = 0; at < count; ++at) {
     // The volumes and their objects lie scattered on the heap: ask for the ones a few slots on
     // while this one is worked, so their loads overlap instead of waiting one after another.
-    if (at + kPrefetchAhead < count) Prefetch(slots_[refresh_[at + kPrefetchAhead]]);
-    const uint32_t i = refresh_[at];
-    VolumeSlot& s = slots_[i];
-    SweepEntry& key = keys_[i];
+    if (at + kPrefetchAhead < count) Prefetch(slots[refresh[at + kPrefetchAhead]]);
+    const uint32_t i = refresh[at];
+    VolumeSlot& s = slots[i];
+    SweepEntry& key = keys[i];
     key.live = 0;
     if (!s.volume || s.inTemplate) continue;
     bool wasLive = s.live;
     // Switched on is live: the runtime tells a volume of every change (outside a scene build,
     // and steps never run inside one). Neither the volume nor its object is read for it.
-    s.live = (volumesOn_[i / 64] >> (i % 64)) & 1u;
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    s.live = (on[i / 64] & bit) != 0;
     if (!s.live) continue;
-    SetBit(liveBits_, i, true);
+    liveBits[i / 64] |= bit;
     int layerBefore = s.layer;
     if (s.layerSeen != layerEdits) {
       s.ownerLayer = s.owner->Layer();
@@ -616,7 +634,7 @@ size_t PhysicsWorld::RefreshAlong() {
     const int layer = s.ownerLayer;
     s.layer = layer >= 0 && layer < kLayerCount ? layer : LayerOf(*s.owner, &s.warned, "TriggerVolume");
     s.solid = !s.params.isTrigger;
-    Aabb& box = bounds_[i].box;
+    Aabb& box = bounds[i].box;
     uint32_t parentVersion;
     bool changed = false;
     if (!ShapeHolds(s, &parentVersion)) {
@@ -629,10 +647,10 @@ size_t PhysicsWorld::RefreshAlong() {
         KeepMadeFrom(s, parentVersion);
     }
     // A volume that was not live at the last step gets its first test now.
-    s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged_ && s.bodyStep != step_ &&
+    s.isStatic = wasLive && !changed && !s.switchedOff && !matrixChanged && s.bodyStep != step &&
                  s.layer == layerBefore;
     ++live;
-    stats_.staticVolumes += s.isStatic ? 1 : 0;
+    statics += s.isStatic ? 1 : 0;
     key = {Along<A>(box.min),
            Along<A>(box.max),
            i,
@@ -643,6 +661,7 @@ size_t PhysicsWorld::RefreshAlong() {
            {Along<kAcross0>(box.min), Along<kAcross1>(box.min)},
            {Along<kAcross0>(box.max), Along<kAcross1>(box.max)}};
   }
+  stats_.staticVolumes = statics;
   return live;
 }
 

@@ -97,6 +97,10 @@ class PhysicsWorld : public Subsystem {
     Vec3 center;
     float radius = 0, height = 0;
     bool isTrigger = true;
+    // Made with the fields, for the refresh: the centre is off the object's origin; a size,
+    // radius or height is negative.
+    bool offset = false;
+    bool bad = false;
     Vec3 size;
   };
   // Laid out for the refresh: what it reads and writes for a moving capsule fills the first

@@ -480,3 +480,61 @@ TEST(NavCrowd, WalkersInAStandingFieldMoveAlikeWhateverMovesFarAway) {
 }
 
 }  // namespace
+
+TEST(NavCrowd, AgentsFarApartInHeightDoNotPartWhereverTheyStandOrWalk) {
+  // A second piece over the track. Two walkers on the track pass under a column of twenty
+  // agents on it, slightly to one side. Beyond the vertical reach neither side is pushed,
+  // whether the column stands (a few movers) or walks too (a crowd of movers); within it they
+  // part.
+  struct Case {
+    const char* name;
+    float gap;
+    bool columnWalks;
+    bool parted;
+  };
+  const Case cases[] = {
+      {"column standing, far above", 3, false, false},
+      {"column walking, far above", 3, true, false},
+      {"column standing, within reach", 0.5f, false, true},
+      {"column walking, within reach", 0.5f, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime rt;
+    Track(rt);
+    SceneObject& deck = rt.CreateObject("Deck");
+    deck.SetPosition({0, c.gap, 50});
+    Walkable& upper = deck.AddComponent<Walkable>();
+    upper.width = 8;
+    upper.length = 100;
+    std::vector<NavAgent*> column;
+    for (int k = 0; k < 20; ++k) {
+      SceneObject& o = rt.CreateObject("Column");
+      o.SetPosition({0, c.gap, 12 + 1.5f * static_cast<float>(k)});
+      NavAgent& a = o.AddComponent<NavAgent>();
+      a.speed = 0.3f;
+      column.push_back(&a);
+      if (c.columnWalks) {
+        ASSERT_TRUE(a.SetDestination({0, c.gap, 60}));
+      }
+    }
+    std::vector<NavAgent*> walkers;
+    for (int k = 0; k < 2; ++k) {
+      SceneObject& o = rt.CreateObject("Walker");
+      o.SetPosition({0.3f, 0, 8 - 1.5f * static_cast<float>(k)});
+      NavAgent& a = o.AddComponent<NavAgent>();
+      a.speed = 6;
+      walkers.push_back(&a);
+      ASSERT_TRUE(a.SetDestination({0.3f, 0, 95}));
+    }
+    bool moved = false;
+    for (int f = 0; f < 400; ++f) {
+      rt.Frame(kFrame);
+      for (NavAgent* w : walkers) moved = moved || w->Owner().Position().x != 0.3f;
+      for (NavAgent* a : column) moved = moved || a->Owner().Position().x != 0.0f;
+    }
+    EXPECT_EQ(moved, c.parted);
+    // The walkers really went under the whole column.
+    for (NavAgent* w : walkers) EXPECT_GT(w->Owner().Position().z, 43);
+  }
+}

@@ -215,6 +215,46 @@ TEST_F(PhysicsTest, BadLayersAreReportedAndSafe) {
   EXPECT_TRUE(rt.Physics().IsTouching(c, *rt.FindObject("D")));
 }
 
+TEST_F(PhysicsTest, NegativeCapsuleAndBoxFieldsAreNamedOnceAndReadAsAbsolute) {
+  // A capsule's radius or a box's width, first as made and then after an edit two steps on;
+  // the other volume touches it only by the absolute sizes.
+  struct Case {
+    const char* what;
+    bool capsule;
+    float first, later, height;
+    int named;
+  };
+  const Case cases[] = {
+      {"negative radius", true, -1, -1, 2, 1},
+      {"negative height", true, 1, 1, -4, 1},
+      {"radius made negative", true, 1, -1, 2, 1},
+      {"width made negative", false, 4, -4, 1, 1},
+      {"all fine", true, 1, 1, 2, 0},
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    const std::string name = "V" + std::to_string(at);
+    const Vec3 pos{20.0f * static_cast<float>(at++), 0, 0};
+    SceneObject& v = Object(name, pos);
+    TriggerVolume& vol = v.AddComponent<TriggerVolume>();
+    auto make = [&](float size) {
+      if (c.capsule)
+        vol.SetCapsule({}, size, c.height);
+      else
+        vol.SetBox({}, {size, 1, 1});
+    };
+    make(c.first);
+    SceneObject& other = Box(name + "'", pos + Vec3{c.capsule ? 1.5f : 2.3f, 0, 0});
+    const std::string named = "TriggerVolume on \"" + name + "\": negative";
+    Steps(2);
+    EXPECT_EQ(rt.GetLog().CountContaining(named), c.first < 0 || c.height < 0 ? 1u : 0u) << c.what;
+    make(c.later);
+    Steps(2);
+    EXPECT_EQ(rt.GetLog().CountContaining(named), static_cast<size_t>(c.named)) << c.what;
+    EXPECT_TRUE(rt.Physics().IsTouching(v, other)) << c.what;
+  }
+}
+
 TEST_F(PhysicsTest, OrientedBoxesScaleAndRotateWithTheirObject) {
   // A 45-degree yaw turns a 2 x 2 box into a diamond: (1.05, 0, 1.05) is inside its bounds
   // but outside the box, and inside the unturned box.
