@@ -86,14 +86,14 @@ void Formation::FermatSpiralPlacement() {
     size_t kept = 0;
     for (size_t k = 0; k < moving_.size(); ++k) {
       if (k + kAhead < moving_.size())
-        squad.Child(static_cast<int>(moving_[k + kAhead]))->PrefetchPlacement();
+        squad.Child(static_cast<int>(moving_[k + kAhead]))->PrefetchLocalPlacement();
       if (place(moving_[k])) moving_[kept++] = moving_[k];
     }
     moving_.resize(kept);
   } else {
     moving_.clear();
     for (size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) squad.Child(static_cast<int>(i + kAhead))->PrefetchPlacement();
+      if (i + kAhead < count) squad.Child(static_cast<int>(i + kAhead))->PrefetchLocalPlacement();
       if (place(i)) moving_.push_back(static_cast<uint32_t>(i));
     }
   }

@@ -124,11 +124,16 @@ class SceneObject final : public Object {
 
   // Asks the cache for the placement and activity of the object, for a pass over many objects
   // that will reach this one a few steps later. Changes nothing.
+  // Both lay in the first two lines (see the fields).
   [[gnu::always_inline]] void PrefetchPlacement() const {
     const char* p = reinterpret_cast<const char*>(this);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
+  }
+  // For a pass that only sets local positions: what SetLocalPosition reads and writes of an object
+  // whose parent moved is one line.
+  [[gnu::always_inline]] void PrefetchLocalPlacement() const {
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64, 1);
   }
 
   // Steps whenever the local position of one of the children is set (to anything). A pass over

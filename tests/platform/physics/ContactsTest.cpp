@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -293,6 +294,63 @@ TEST_F(PhysicsTest, OrientedBoxesScaleAndRotateWithTheirObject) {
   probe.SetPosition({4.2f, 0, 0});
   Step();
   EXPECT_FALSE(rt.Physics().IsTouching(child, probe));
+}
+
+TEST_F(PhysicsTest, AMovingCapsuleTakesEveryChangeOfScaleAndRadius) {
+  // A runner-like capsule (radius 0.5) on a child of a holder that moves every step, and a
+  // probe 1.4 to 2.4 across: touched once the radius reaches 1.5 in the world, and not once it
+  // is back. Each change comes while the capsule is moving and after steps at the old size.
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject&holder, SceneObject&cap)> grow, shrink;
+  };
+  const Case cases[] = {
+      {"its own scale",
+       [](SceneObject&, SceneObject& cap) {
+         cap.SetLocalScale({3, 1, 3});
+       },
+       [](SceneObject&, SceneObject& cap) {
+         cap.SetLocalScale({1, 1, 1});
+       }},
+      {"the holder's scale",
+       [](SceneObject& holder, SceneObject&) {
+         holder.SetLocalScale({1, 1, 3});
+       },
+       [](SceneObject& holder, SceneObject&) {
+         holder.SetLocalScale({1, 1, 1});
+       }},
+      {"a mirrored scale",
+       [](SceneObject&, SceneObject& cap) {
+         cap.SetLocalScale({-3, 1, 1});
+       },
+       [](SceneObject&, SceneObject& cap) {
+         cap.SetLocalScale({-1, 1, 1});
+       }},
+      {"its radius", [](SceneObject&, SceneObject& cap) { Vol(cap).SetCapsule({}, 1.5f, 4); },
+       [](SceneObject&, SceneObject& cap) { Vol(cap).SetCapsule({}, 0.5f, 4); }},
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    const Vec3 origin{0, 0, 50.0f * static_cast<float>(at++)};
+    SceneObject& holder = Object("Holder", origin);
+    SceneObject& cap = Object("Cap", origin, &holder);
+    cap.AddComponent<TriggerVolume>().SetCapsule({}, 0.5f, 4);
+    SceneObject& probe = Box("Probe", origin + Vec3{1.9f, 0, 0}, {1, 1, 4});
+    auto move = [&](int steps) {
+      for (int i = 0; i < steps; ++i) {
+        holder.SetPosition(holder.Position() + Vec3{0, 0, 0.01f});
+        Step();
+      }
+    };
+    move(3);
+    EXPECT_FALSE(rt.Physics().IsTouching(cap, probe)) << c.what;
+    c.grow(holder, cap);
+    move(2);
+    EXPECT_TRUE(rt.Physics().IsTouching(cap, probe)) << c.what;
+    c.shrink(holder, cap);
+    move(2);
+    EXPECT_FALSE(rt.Physics().IsTouching(cap, probe)) << c.what;
+  }
 }
 
 TEST_F(PhysicsTest, CapsulesAreExactAgainstBoxesAndCapsules) {
