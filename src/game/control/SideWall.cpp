@@ -4,7 +4,7 @@
 
 namespace game {
 
-DragController* SideWall::Drag() {
+inline DragController* SideWall::Drag() {
   platform::Runtime* rt = GetRuntime();
   if (!rt) return nullptr;
   if (slotRuntime_ != rt) {

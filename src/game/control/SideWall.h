@@ -23,7 +23,7 @@ class SideWall : public platform::Behaviour {
  private:
   // The runtime's Instance slot of the drag area, looked up once per runtime: a wall hears of
   // every runner that swaps sides in a turn.
-  DragController* Drag();
+  [[gnu::always_inline]] inline DragController* Drag();
   platform::Ref<DragController>* dragSlot_ = nullptr;
   const platform::Runtime* slotRuntime_ = nullptr;
 };

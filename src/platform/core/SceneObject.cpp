@@ -528,9 +528,18 @@ uint8_t SceneObject::FindEnterTags() const {
   return static_cast<uint8_t>(enterTagSets_.size() - 1 + kEnterTagsFirst);
 }
 
-// Calling behaviours that act only on other tags would change nothing.
+// Calling behaviours that act only on other tags would change nothing. An object whose takers
+// are known to act on any tag goes straight to the send, which then needs no frame of its own.
 void SceneObject::SendContactEnter(SceneObject& other) {
   if (emptyContactHooks_ & Behaviour::kEmptyContactEnter) return;
+  if (enterTags_ != kEnterTagsNone) {
+    SendEnterByTags(other);
+    return;
+  }
+  SendToBehaviours(other, Behaviour::kEmptyContactEnter,
+                   [](Behaviour& b, SceneObject& o) { b.OnContactEnter(o); });
+}
+void SceneObject::SendEnterByTags(SceneObject& other) {
   if (enterTags_ == kEnterTagsUnknown) enterTags_ = FindEnterTags();
   if (EnterPassesOver(enterTags_, other)) return;
   SendToBehaviours(other, Behaviour::kEmptyContactEnter,

@@ -221,6 +221,8 @@ class SceneObject final : public Object {
   template <class Call>
   [[gnu::noinline]] void SendToEach(SceneObject& other, uint8_t hook, Call call);
   uint8_t FindEnterTags() const;
+  // The enter's send where the tags its takers act on are not yet known, or are one set.
+  [[gnu::noinline]] void SendEnterByTags(SceneObject& other);
   // Whether an enter from `other` finds no behaviour acting on its tag, by what enterTags_ was.
   static bool EnterPassesOver(uint8_t enterTags, const SceneObject& other) {
     if (enterTags < kEnterTagsFirst) return false;

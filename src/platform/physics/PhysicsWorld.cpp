@@ -1637,7 +1637,7 @@ void PhysicsWorld::Report() {
       // volume gone since would return here too.
       const uint32_t serial = toLo ? serLo : serHi;
       ReportSkip& kept = skips_[toLo ? e.c.slotLo : e.c.slotHi];
-      const bool keptHolds = kept.serial == serial;
+      const bool keptHolds = kept.serial == serial && kept.epoch == skipsEpoch_;
       if (keptHolds && (kept.skip.emptyHooks & hook)) return;
       SceneObject* a;
       SceneObject* b;
@@ -1654,7 +1654,7 @@ void PhysicsWorld::Report() {
       SceneObject& self = toLo ? *a : *b;
       SceneObject& other = toLo ? *b : *a;
       if (keptHolds && kept.skip.Skips(hook, other)) return;
-      kept = {serial, self.ContactSkipNow()};
+      kept = {serial, self.ContactSkipNow(), skipsEpoch_};
       send(self, other);
       if (SceneObject::ContactHookResets() != skipsTaken_) ForgetSkips();
     };
@@ -1679,9 +1679,13 @@ void PhysicsWorld::Report() {
   }
 }
 
+// Only when the count comes round again are the kept entries cleared: one taken 65,535 forgets
+// ago would hold again.
 void PhysicsWorld::ForgetSkips() {
-  std::fill(skips_.begin(), skips_.end(), ReportSkip{});
   skipsTaken_ = SceneObject::ContactHookResets();
+  if (++skipsEpoch_ != 0) return;
+  std::fill(skips_.begin(), skips_.end(), ReportSkip{});
+  skipsEpoch_ = 1;
 }
 
 void PhysicsWorld::Step2D() {

@@ -358,13 +358,17 @@ class PhysicsWorld : public Subsystem {
   std::vector<Event> events_;  // room for the events; the first eventCount_ are this step's
   size_t eventCount_ = 0;
   // By slot: what the owner's sends return at once for, as taken before a report to it, for the
-  // volume of that serial (0: none); all of it as true as when ContactHookResets was skipsTaken_.
+  // volume of that serial (0: none); it holds while `epoch` is skipsEpoch_, which steps whenever
+  // ContactHookResets has moved (skipsTaken_ is its value then). Behaviours are attached in most
+  // steps of a level: forgetting them all is a step of the count, not a pass over every slot.
   struct ReportSkip {
     uint32_t serial = 0;
     SceneObject::ContactSkip skip;
+    uint16_t epoch = 0;  // none is ever 0 while it counts
   };
   std::vector<ReportSkip> skips_;
   uint64_t skipsTaken_ = 0;
+  uint16_t skipsEpoch_ = 1;
   StepStats stats_;
 
   std::vector<Slot2D> slots2D_;

@@ -113,5 +113,57 @@ TEST(ContactSends, ReachExactlyTheBehavioursThatTakeTheHookAsTheListGrows) {
   }
 }
 
+// Where one behaviour is left that may take the hook (the others learned empty from a nearby
+// object), the send still looks, past the first place, whether both objects share a runtime and
+// this one is active; at the first place it does not.
+TEST(ContactSends, ALaterLoneTakerHearsNothingFromAnotherRuntimeOrWhileItsObjectIsInactive) {
+  struct LoneCase {
+    const char* name;
+    std::string layout;  // 'p' plain, 't' taker
+    bool selfActive;
+    bool sameRuntime;
+    int calls;  // of the taker, over three sends of each hook after the learning ones
+  };
+  const LoneCase cases[] = {
+      {"first place, active", "t", true, true, 9},
+      {"first place, inactive", "t", false, true, 9},
+      {"first place, another runtime", "t", true, false, 9},
+      {"after plain ones, active", "ppt", true, true, 9},
+      {"after plain ones, inactive", "ppt", false, true, 0},
+      {"after plain ones, another runtime", "ppt", true, false, 0},
+      {"between plain ones, inactive", "ptp", false, true, 0},
+      {"between plain ones, another runtime", "ptp", true, false, 0},
+  };
+  auto sendAll = [](SceneObject& self, SceneObject& from) {
+    for (int round = 0; round < 3; ++round) {
+      self.SendContactEnter(from);
+      self.SendContactStay(from);
+      self.SendContactExit(from);
+    }
+  };
+  for (const LoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Runtime rt, elsewhere;
+    Lines journal;
+    SceneObject& self = rt.CreateObject("self");
+    SceneObject& near = rt.CreateObject("near");
+    SceneObject& other = (c.sameRuntime ? rt : elsewhere).CreateObject("other");
+    for (char kind : c.layout) {
+      if (kind == 'p') self.AddComponent<Plain>();
+      if (kind == 't') {
+        auto& b = self.AddComponent<Taker>();
+        b.journal = &journal;
+        b.label = "t";
+      }
+    }
+    sendAll(self, near);
+    ASSERT_EQ(journal.size(), 9u);
+    journal.clear();
+    self.SetActive(c.selfActive);
+    sendAll(self, other);
+    EXPECT_EQ(journal.size(), static_cast<size_t>(c.calls));
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -195,6 +195,26 @@ const Case kCases[] = {
       {"W stay H"},
       {"W exit H"},
       {"Adder enter H", "H enter Adder", "H enter W", "W enter H"}}},
+    {"a taker attached to a quiet object as the count of forgets comes round again",
+     [](ReportSkip& t) {
+       SceneObject& q = t.Bare<Quiet>("Q", {0, 0, 0});
+       t.Box("W", {0.5f, 0, 0});
+       std::vector<L> steps{t.Step(), t.Step()};
+       q.SetPosition({5, 0, 0});
+       steps.push_back(t.Step());  // the last report to Q before the forgets
+       // A world step after an attach forgets what was kept, once: 65,535 of them here, and Q's
+       // own taker makes the 65,536th, as many as the world's count of them holds.
+       SceneObject& elsewhere = t.rt.CreateObject("Elsewhere");
+       for (int i = 0; i < 65535; ++i) {
+         elsewhere.AddComponent<Quiet>();
+         t.rt.Physics().PhysicsStep(0.02f);
+       }
+       q.AddComponent<Recorder>().journal = &t.journal;
+       q.SetPosition({0, 0, 0});
+       steps.push_back(t.Step());
+       return steps;
+     },
+     {{"W enter Q"}, {"W stay Q"}, {"W exit Q"}, {"Q enter W", "W enter Q"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, ReportSkip, ::testing::ValuesIn(kCases));
