@@ -40,13 +40,16 @@ constexpr uint32_t kInfinity = 0x7f800000u;
   const __m128 none = _mm_setr_ps(q.x, q.z, v.x, v.z);
   const __m128 fine =
       _mm_and_ps(_mm_cmpgt_ps(some, _mm_setzero_ps()), _mm_cmplt_ps(some, _mm_set1_ps(INFINITY)));
-  const bool quick = (_mm_movemask_ps(_mm_and_ps(fine, _mm_cmpeq_ps(none, _mm_setzero_ps()))) == 0xf) &
-                     (Magnitude(q.y) < kInfinity);
+  // Both tests in one without a branch: as ints, since a bitwise and of bools reads as a slip.
+  const bool quick =
+      (static_cast<int>(_mm_movemask_ps(_mm_and_ps(fine, _mm_cmpeq_ps(none, _mm_setzero_ps()))) == 0xf) &
+       static_cast<int>(Magnitude(q.y) < kInfinity)) != 0;
 #else
   const bool zeros = (Magnitude(q.x) | Magnitude(q.z) | Magnitude(v.x) | Magnitude(v.z)) == 0;
   const bool some = Magnitude(p.x) - 1 < kInfinity - 1 && Magnitude(p.z) - 1 < kInfinity - 1 &&
                     Magnitude(v.y) - 1 < kInfinity - 1 && Magnitude(q.w) - 1 < kInfinity - 1;
-  const bool quick = zeros & some & (Magnitude(q.y) < kInfinity);
+  const bool quick =
+      (static_cast<int>(zeros) & static_cast<int>(some) & static_cast<int>(Magnitude(q.y) < kInfinity)) != 0;
 #endif
   if (quick) return {p.x, p.y + v.y, p.z};
   return p + q * v;
