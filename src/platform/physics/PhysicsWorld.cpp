@@ -920,6 +920,29 @@ inline uint32_t ScanBucketOf(float v, float from, float scale, float top) {
 #endif
 }
 
+// The scanned list's six rows of fields (lo, hi, crossLo[0], crossLo[1], crossHi[0],
+// crossHi[1]), `row` floats each, one after another from `base`.
+template <class F>
+struct ScanRows {
+  ScanRows(F* base, size_t row)
+      : lo(base),
+        hi(base + row),
+        lo0(base + 2 * row),
+        lo1(base + 3 * row),
+        hi0(base + 4 * row),
+        hi1(base + 5 * row) {}
+  template <class Entry>
+  void Put(size_t at, const Entry& e) const {
+    lo[at] = e.lo;
+    hi[at] = e.hi;
+    lo0[at] = e.crossLo[0];
+    lo1[at] = e.crossLo[1];
+    hi0[at] = e.crossHi[0];
+    hi1[at] = e.crossHi[1];
+  }
+  F *lo, *hi, *lo0, *lo1, *hi0, *hi1;
+};
+
 }  // namespace
 
 void PhysicsWorld::CollectScanned() {
@@ -964,24 +987,14 @@ void PhysicsWorld::CollectScanned() {
     scanRow_ = (refresh_.size() + 3) & ~size_t{3};
     if (scanFields_.size() < 6 * scanRow_) scanFields_.resize(6 * scanRow_);
     if (scanSlotAt_.size() < scanRow_) scanSlotAt_.resize(scanRow_);
-    float* const lo = scanFields_.data();
-    float* const hi = lo + scanRow_;
-    float* const lo0 = hi + scanRow_;
-    float* const lo1 = lo0 + scanRow_;
-    float* const hi0 = lo1 + scanRow_;
-    float* const hi1 = hi0 + scanRow_;
+    const ScanRows<float> rows(scanFields_.data(), scanRow_);
     uint32_t* const slotAt = scanSlotAt_.data();
     for (const uint32_t slot : refresh_) {
       const SweepEntry& k = keys_[slot];
       uint32_t word;
       std::memcpy(&word, &k.isStatic, 4);
       if ((word & mask) == want) {
-        lo[n] = k.lo;
-        hi[n] = k.hi;
-        lo0[n] = k.crossLo[0];
-        lo1[n] = k.crossLo[1];
-        hi0[n] = k.crossHi[0];
-        hi1[n] = k.crossHi[1];
+        rows.Put(n, k);
         slotAt[n] = slot;
         ++n;
       } else if ((word & liveMask) && !listed_[slot]) {
@@ -1020,13 +1033,9 @@ void PhysicsWorld::BucketScanned() {
     if (scanFields_.size() < 6 * scanRow_) scanFields_.resize(6 * scanRow_);
     if (scanSlotAt_.size() < scanRow_) scanSlotAt_.resize(scanRow_);
   }
-  const size_t row = scanRow_;
-  float* const lo = scanFields_.data();
-  float* const hi = lo + row;
-  float* const lo0 = hi + row;
-  float* const lo1 = lo0 + row;
-  float* const hi0 = lo1 + row;
-  float* const hi1 = hi0 + row;
+  const ScanRows<float> rows(scanFields_.data(), scanRow_);
+  float* const lo = rows.lo;
+  float* const hi = rows.hi;
   uint32_t* const slotAt = scanSlotAt_.data();
   const uint32_t* const slots = scanSlots_.data();
   const uint32_t* const bucketOf = scanBucket_.data();
@@ -1037,19 +1046,11 @@ void PhysicsWorld::BucketScanned() {
     // The slots into the buckets first (one small array), then the fields in bucket order: six
     // rows written one after another, not six places at random.
     for (size_t k = 0; k < n; ++k) slotAt[fill[bucketOf[k]]++] = slots[k];
-    for (size_t at = 0; at < n; ++at) {
-      const SweepEntry& e = keys_[slotAt[at]];
-      lo[at] = e.lo;
-      hi[at] = e.hi;
-      lo0[at] = e.crossLo[0];
-      lo1[at] = e.crossLo[1];
-      hi0[at] = e.crossHi[0];
-      hi1[at] = e.crossHi[1];
-    }
+    for (size_t at = 0; at < n; ++at) rows.Put(at, keys_[slotAt[at]]);
   }
   // The room up to the next four: a NaN meets nothing.
   for (size_t at = n; at < ((n + 3) & ~size_t{3}); ++at) {
-    lo[at] = hi[at] = lo0[at] = lo1[at] = hi0[at] = hi1[at] = NAN;
+    lo[at] = hi[at] = rows.lo0[at] = rows.lo1[at] = rows.hi0[at] = rows.hi1[at] = NAN;
     slotAt[at] = 0;
   }
   // Where the entries lie along the axis (for a partner that covers them all), the longest
@@ -1296,13 +1297,9 @@ void PhysicsWorld::ScanPartners() {
   // tested after the pass. A partner of a layer below the scanned one was the first list of its
   // sweep: on equal starts its entry was taken first.
   scanHits_.clear();
-  const size_t row = scanRow_;
-  const float* const lo = scanFields_.data();
-  const float* const hi = lo + row;
-  const float* const lo0 = hi + row;
-  const float* const lo1 = lo0 + row;
-  const float* const hi0 = lo1 + row;
-  const float* const hi1 = hi0 + row;
+  const ScanRows<const float> rows(scanFields_.data(), scanRow_);
+  const float *const lo = rows.lo, *const hi = rows.hi, *const lo0 = rows.lo0, *const lo1 = rows.lo1;
+  const float *const hi0 = rows.hi0, *const hi1 = rows.hi1;
   const uint32_t* const slotAt = scanSlotAt_.data();
   const uint32_t* const start = scanStart_.data();
   const float from = scanFrom_, scale = scanScale_, top = static_cast<float>(scanBuckets_ - 1);
