@@ -429,12 +429,22 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
 //
 // Most objects that take a contact hook have one behaviour left that may take it (a wall, a
 // gate, a pickup): it is called straight away, with the one look the loop would make first.
+inline uint16_t& SceneObject::KnownEmpty(uint8_t hook) {
+  return knownEmpty_[std::countr_zero(hook) - std::countr_zero(uint8_t{Behaviour::kEmptyContactEnter})];
+}
+
+inline void SceneObject::NoteEmptyAt(size_t i, uint8_t hook) {
+  uint16_t& known = KnownEmpty(hook);
+  known = static_cast<uint16_t>(known | (1u << i));
+  // One taker fewer: the enter's tags are looked for again.
+  if (hook == Behaviour::kEmptyContactEnter) enterTags_ = kEnterTagsUnknown;
+}
+
 template <class Call>
 void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) {
   if (emptyContactHooks_ & hook) return;
   const size_t n = behaviours_.size();
-  uint16_t& knownRef =
-      knownEmpty_[std::countr_zero(hook) - std::countr_zero(uint8_t{Behaviour::kEmptyContactEnter})];
+  uint16_t& knownRef = KnownEmpty(hook);
   constexpr size_t kKnown = 16;
   if (n <= kKnown) {
     const uint32_t unknown = ~uint32_t{knownRef} & ((uint32_t{1} << n) - 1);
@@ -443,8 +453,7 @@ void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) 
       if (i > 0 && (!GetRuntime() || other.GetRuntime() != GetRuntime() || !ActiveInHierarchy())) return;
       Behaviour* b = behaviours_[static_cast<size_t>(i)];
       if (b->emptyHooks_ & hook) {
-        knownRef = static_cast<uint16_t>(knownRef | (1u << i));
-        if (hook == Behaviour::kEmptyContactEnter) enterTags_ = kEnterTagsUnknown;
+        NoteEmptyAt(static_cast<size_t>(i), hook);
         emptyContactHooks_ |= hook;
         return;
       }
@@ -458,8 +467,7 @@ void SceneObject::SendToBehaviours(SceneObject& other, uint8_t hook, Call call) 
 template <class Call>
 void SceneObject::SendToEach(SceneObject& other, uint8_t hook, Call call) {
   const size_t n = behaviours_.size();
-  uint16_t& knownRef =
-      knownEmpty_[std::countr_zero(hook) - std::countr_zero(uint8_t{Behaviour::kEmptyContactEnter})];
+  uint16_t& knownRef = KnownEmpty(hook);
   const uint32_t known = knownRef;  // as it stood before any call
   constexpr size_t kKnown = 16;
   // Whether a behaviour after place i is not known to leave the hook empty.
@@ -489,11 +497,7 @@ void SceneObject::SendToEach(SceneObject& other, uint8_t hook, Call call) {
     }
     Behaviour* b = behaviours_[i];
     if (b->emptyHooks_ & hook) {
-      if (i < kKnown) {
-        knownRef = static_cast<uint16_t>(knownRef | (1u << i));
-        // One taker fewer: the enter's tags are looked for again.
-        if (hook == Behaviour::kEmptyContactEnter) enterTags_ = kEnterTagsUnknown;
-      }
+      if (i < kKnown) NoteEmptyAt(i, hook);
       continue;
     }
     // Taken while both surely exist, for the check after the call.

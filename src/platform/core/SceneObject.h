@@ -217,6 +217,10 @@ class SceneObject final : public Object {
   void AttachComponent(std::unique_ptr<Component> c);
   template <class Call>
   void SendToBehaviours(SceneObject& other, uint8_t hook, Call call);
+  // The behaviours by place (the first 16) known to leave a contact hook empty.
+  uint16_t& KnownEmpty(uint8_t hook);
+  // The behaviour at place i (below 16) was found to leave the hook empty.
+  void NoteEmptyAt(size_t i, uint8_t hook);
   // The send's walk over every behaviour, for an object with more than one that may take it.
   template <class Call>
   [[gnu::noinline]] void SendToEach(SceneObject& other, uint8_t hook, Call call);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <functional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -1325,8 +1324,8 @@ void PhysicsWorld::ScanPartners() {
     const __m128 pLo0 = _mm_set1_ps(p.crossLo[0]), pLo1 = _mm_set1_ps(p.crossLo[1]);
     const __m128 pHi0 = _mm_set1_ps(p.crossHi[0]), pHi1 = _mm_set1_ps(p.crossHi[1]);
     if (covers) {
-      // It covers every entry along the axis (a side wall as long as the track): all of them
-      // meet it there, and only across is there anything to test, one axis first.
+      // All of them meet it along the axis: only across is there anything to test, one axis
+      // first.
       candidates += static_cast<int>(scanCount_);
       for (size_t i = 0; i < scanCount_; i += 4) {
         const __m128 across0 =
